@@ -1,0 +1,56 @@
+# Build settings shared by every target of the project.
+
+option(THIRTEEN_WERROR "Treat compiler warnings as errors" OFF)
+set(THIRTEEN_SANITIZE "" CACHE STRING
+    "Sanitizers to build with: empty, 'address,undefined' or 'thread'")
+option(THIRTEEN_BENCH "Build the benchmarks in bench/" ON)
+
+if(THIRTEEN_SANITIZE)
+    add_compile_options(-fsanitize=${THIRTEEN_SANITIZE} -fno-omit-frame-pointer
+                        -fno-sanitize-recover=all)
+    add_link_options(-fsanitize=${THIRTEEN_SANITIZE})
+endif()
+
+# Warnings for our own targets only (third-party headers are system includes).
+function(thirteen_warnings target)
+    target_compile_options(${target} PRIVATE -Wall -Wextra)
+    if(THIRTEEN_WERROR)
+        target_compile_options(${target} PRIVATE -Werror)
+    endif()
+endfunction()
+
+find_package(GTest REQUIRED)
+include(GoogleTest)
+
+# thirteen_add_gtest(<name> SOURCES ... [LIBRARIES ...] [LABELS ...])
+# One GoogleTest executable whose cases ctest discovers one by one. The label
+# "threaded" marks the suites that CI also runs under ThreadSanitizer.
+function(thirteen_add_gtest name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES;LABELS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} GTest::gtest GTest::gmock
+                                          GTest::gtest_main)
+    thirteen_warnings(${name})
+    gtest_discover_tests(${name}
+        DISCOVERY_TIMEOUT 120
+        PROPERTIES LABELS "${ARG_LABELS}")
+    foreach(label IN LISTS ARG_LABELS)
+        set_property(GLOBAL APPEND PROPERTY THIRTEEN_TESTS_${label} ${name})
+        set_property(GLOBAL APPEND PROPERTY THIRTEEN_TEST_LABELS ${label})
+    endforeach()
+    set_property(GLOBAL APPEND PROPERTY THIRTEEN_TESTS_all ${name})
+endfunction()
+
+# One aggregate target per test label ("tests-threaded", ...) and "tests-all",
+# so a build can compile exactly the suites it is going to run.
+function(thirteen_finish_test_groups)
+    get_property(labels GLOBAL PROPERTY THIRTEEN_TEST_LABELS)
+    list(APPEND labels all)
+    list(REMOVE_DUPLICATES labels)
+    foreach(label IN LISTS labels)
+        get_property(targets GLOBAL PROPERTY THIRTEEN_TESTS_${label})
+        if(targets)
+            add_custom_target(tests-${label} DEPENDS ${targets})
+        endif()
+    endforeach()
+endfunction()

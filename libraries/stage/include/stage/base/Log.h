@@ -1,0 +1,42 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace stage {
+
+enum class LogLevel { Debug, Info, Warning, Error };
+
+// The engine log: printf-style, one line per call. Lines go to the current
+// sink, or to stderr when none is set. Safe to call from any thread.
+void log(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void logAt(LogLevel level, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+using LogSink = std::function<void(LogLevel, std::string_view)>;
+
+// Replaces the sink and returns the previous one. An empty sink means stderr.
+LogSink setLogSink(LogSink sink);
+
+// Collects every line logged while it lives; restores the previous sink when
+// it goes. For tests.
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    std::vector<std::string> lines() const;
+    bool contains(std::string_view fragment) const;
+    void clear();
+
+private:
+    struct Shared;
+    std::shared_ptr<Shared> shared_;
+    LogSink previous_;
+};
+
+} // namespace stage

@@ -19,7 +19,9 @@ struct find_optimized_tag : find_tag {};
 
 // Called once per reported collection; the argument is a temporary.
 using CollectionFunction = FunctionRef<void(core::CardCollection const&)>;
-// Whether a sequence or double sequence of that many cards is reported.
+// Whether a sequence or double sequence of that many cards is reported. The
+// reduced finders ask it only about counts that can form one (3 or more for
+// sequences, 6 or more for double sequences).
 using CountPredicate = FunctionRef<bool(SizeType)>;
 
 class Generator {

@@ -4,6 +4,7 @@
 #include "engine/thirteen/Checker.hpp"
 #include "engine/utility/Assert.hpp"
 
+#include <cstdint>
 #include <functional>
 
 namespace engine::thirteen {
@@ -117,7 +118,10 @@ void Generator::findLegalMoves(CollectionFunction fn, find_all_tag tag) const {
 }
 
 void Generator::findSinglesPairsTriplesFoaks(CollectionFunction fn, find_optimized_tag) const {
-    for (SizeType rank = 0; rank < RankCount; ++rank) {
+    // Only the ranks held: this runs on every free lead of a play-out.
+    for (std::uint64_t ranks = occupiedRanks(collection_.getMask()); ranks != 0;
+         ranks = clearLowestBit(ranks)) {
+        SizeType const rank = bitScanForward(ranks) / 4;
         LeadChoices const& choices = reducedLeadChoices[rankPattern(rank)];
         for (SizeType k = 0; k < choices.count; ++k) {
             fn(atRank(choices.patterns[k], rank));
@@ -193,19 +197,26 @@ void Generator::findFoaksWithTwos(CollectionFunction fn) const {
 
 void Generator::findSequences(CollectionFunction fn, find_optimized_tag,
                               CountPredicate const& predicate) const {
+    std::uint64_t const tops = topsOfThreeRanks(occupiedRanks(collection_.getMask()));
+    if (tops == 0) {
+        return;
+    }
+    auto const* const cards = cards_.begin();
     bool hasLastTop = false;
     SizeType lastTop = 0;
     for (SizeType i = cards_.size(); i-- > 2;) {
-        if (cards_[i].getRank() == CardRank::Two) {
+        if (cards[i].getRank() == CardRank::Two) {
             continue;
         }
         // The card directly below the previous top builds the same sequences.
-        if (hasLastTop && cards_[lastTop] - cards_[i] == 1) {
+        if (hasLastTop && cards[lastTop] - cards[i] == 1) {
             continue;
         }
         hasLastTop = true;
         lastTop = i;
-        findSequenceFromTop(i, predicate, RankCount, fn);
+        if (hasRankBit(tops, cards[i].getRank().getIndex())) {
+            findSequenceFromTop(i, predicate, RankCount, fn);
+        }
     }
 }
 
@@ -216,8 +227,13 @@ void Generator::findSequences(CollectionFunction fn, find_all_tag,
 
 void Generator::findDoubleSequences(CollectionFunction fn, find_optimized_tag,
                                     CountPredicate const& predicate) const {
+    std::uint64_t const tops = topsOfThreeRanks(pairedRanks(collection_.getMask()));
+    if (tops == 0) {
+        return;
+    }
+    auto const* const cards = cards_.begin();
     for (SizeType i = cards_.size(); i-- > 5;) {
-        if (cards_[i].getRank() != CardRank::Two) {
+        if (hasRankBit(tops, cards[i].getRank().getIndex())) {
             findDoubleSequenceFromTop(i, predicate, MaxCardsPerPlayer, fn);
         }
     }
@@ -231,32 +247,25 @@ void Generator::findDoubleSequences(CollectionFunction fn, find_all_tag,
 // Grows a sequence downwards from the top card, one card per rank. The lowest
 // rank enters at its highest suit held; when the next rank arrives it is
 // exchanged for its lowest suit, so inner ranks sit at their lowest suits.
+// Walks ranks rather than cards: the same sequences, fewer steps.
 void Generator::findSequenceFromTop(SizeType top, CountPredicate const& predicate,
                                     SizeType maxLength, CollectionFunction fn) const {
-    CardCollection sequence(cards_[top]);
-    SizeType bottom = top;
+    auto const topCard = cards_.begin()[top];
+    std::uint64_t inner = topCard.getMask();
     SizeType length = 1;
-    for (SizeType j = top; j-- > 0;) {
-        int const difference = cards_[bottom].getRank() - cards_[j].getRank();
-        if (difference == 0) {
-            if (length >= 2) {
-                sequence.insert(cards_[j]).erase(cards_[bottom]);
-                bottom = j;
-            }
-            continue;
-        }
-        if (difference != 1) {
+    for (SizeType rank = topCard.getRank().getIndex(); rank-- > 0;) {
+        SizeType const pattern = rankPattern(rank);
+        if (pattern == 0) {
             return;
         }
-        sequence.insert(cards_[j]);
-        bottom = j;
         ++length;
-        if (predicate(length)) {
-            fn(sequence);
+        if (length >= 3 && predicate(length)) {
+            fn(CardCollection(inner).insert(atRank(highestSuit(pattern), rank)));
         }
         if (length >= maxLength) {
             return;
         }
+        inner |= atRank(lowestSuit(pattern), rank).getMask();
     }
 }
 
@@ -264,31 +273,30 @@ void Generator::findSequenceFromTop(SizeType top, CountPredicate const& predicat
 // the next lower card of its rank, each lower rank adds its two highest suits.
 void Generator::findDoubleSequenceFromTop(SizeType top, CountPredicate const& predicate,
                                           SizeType maxCount, CollectionFunction fn) const {
-    CardCollection sequence(cards_[top]);
-    SizeType bottom = top;
-    SizeType count = 1;
-    for (SizeType j = top; j-- > 0;) {
-        int const difference = cards_[bottom].getRank() - cards_[j].getRank();
-        if (count % 2 == 1) {
-            if (difference != 0) {
-                return;
-            }
-            sequence.insert(cards_[j]);
-            bottom = j;
-            ++count;
-            if (predicate(count)) {
-                fn(sequence);
-            }
-            if (count >= maxCount) {
-                return;
-            }
-        } else if (difference == 1) {
-            sequence.insert(cards_[j]);
-            bottom = j;
-            ++count;
-        } else if (difference > 1) {
+    auto const topCard = cards_.begin()[top];
+    SizeType const topRank = topCard.getRank().getIndex();
+    SizeType const below = rankPattern(topRank) & ((SizeType{1} << topCard.getSuit().getIndex()) - 1);
+    if (below == 0) {
+        return;
+    }
+    CardCollection sequence(topCard);
+    sequence.insert(atRank(highestSuit(below), topRank));
+    SizeType count = 2;
+    for (SizeType rank = topRank;;) {
+        if (count >= 6 && predicate(count)) {
+            fn(sequence);
+        }
+        if (count >= maxCount || rank-- == 0) {
             return;
         }
+        SizeType const pattern = rankPattern(rank);
+        SizeType const highest = highestSuit(pattern);
+        SizeType const second = highestSuit(pattern ^ highest);
+        if (second == 0) {
+            return;
+        }
+        sequence.insert(atRank(highest | second, rank));
+        count += 2;
     }
 }
 

@@ -45,11 +45,12 @@ bool Generator::hasOpponentTwo() const noexcept {
 
 void Generator::findBetterSingles(CollectionFunction fn, find_optimized_tag tag) const {
     auto const opponent = opponentCards_.back();
+    auto const* const cards = cards_.begin();
     SizeType last = 0;
-    for (SizeType i = cards_.size(); i-- > 0 && opponent < cards_[i];) {
+    for (SizeType i = cards_.size(); i-- > 0 && opponent < cards[i];) {
         // A card directly below the last one reported is the same play.
-        if (i + 1 == cards_.size() || cards_[last] - cards_[i] > 1) {
-            fn(CardCollection(cards_[i]));
+        if (i + 1 == cards_.size() || cards[last] - cards[i] > 1) {
+            fn(CardCollection(cards[i]));
             last = i;
         }
     }
@@ -150,11 +151,13 @@ void Generator::findBetterSequences(CollectionFunction fn, find_optimized_tag) c
     SizeType const length = opponentCards_.size();
     auto const top = opponentCards_.back();
     auto const isLength = [length](SizeType count) { return count == length; };
+    std::uint64_t const tops = topsOfThreeRanks(occupiedRanks(collection_.getMask()));
+    auto const* const cards = cards_.begin();
     for (SizeType i = cards_.size(); i-- > 0;) {
-        if (i + 1 < length || cards_[i] < top) {
+        if (i + 1 < length || cards[i] < top) {
             return;
         }
-        if (cards_[i].getRank() != CardRank::Two) {
+        if (hasRankBit(tops, cards[i].getRank().getIndex())) {
             findSequenceFromTop(i, isLength, length, fn);
         }
     }
@@ -174,11 +177,13 @@ void Generator::findBetterSequences(CollectionFunction fn, find_all_tag tag) con
 void Generator::findBetterDoubleSequences(CollectionFunction fn, find_optimized_tag tag) const {
     DoubleSequenceBeats const beats{opponentCards_.size()};
     auto const top = opponentCards_.back();
+    std::uint64_t const tops = topsOfThreeRanks(pairedRanks(collection_.getMask()));
+    auto const* const cards = cards_.begin();
     for (SizeType i = cards_.size(); i-- > 0;) {
-        if (i + 1 < beats.length || cards_[i] < top) {
+        if (i + 1 < beats.length || cards[i] < top) {
             break;
         }
-        if (cards_[i].getRank() != CardRank::Two) {
+        if (hasRankBit(tops, cards[i].getRank().getIndex())) {
             findDoubleSequenceFromTop(i, beats, beats.longest(), fn);
         }
     }

@@ -20,6 +20,36 @@ inline core::CardCollection atRank(SizeType pattern, SizeType rank) noexcept {
 
 inline SizeType lowestSuit(SizeType pattern) noexcept { return pattern & (~pattern + 1); }
 
+inline SizeType highestSuit(SizeType pattern) noexcept {
+    constexpr unsigned char highest[16] = {0, 1, 2, 2, 4, 4, 4, 4, 8, 8, 8, 8, 8, 8, 8, 8};
+    return highest[pattern & AllSuits];
+}
+
+// Bit 4r is set for every rank r that holds at least one card of the mask.
+inline std::uint64_t occupiedRanks(std::uint64_t mask) noexcept {
+    mask |= mask >> 1;
+    mask |= mask >> 2;
+    return mask & 0x0001111111111111ULL;
+}
+
+// Bit 4r is set for every rank r that holds at least two cards of the mask.
+inline std::uint64_t pairedRanks(std::uint64_t mask) noexcept {
+    std::uint64_t counts = mask - ((mask >> 1) & 0x5555555555555555ULL);
+    counts = (counts & 0x3333333333333333ULL) + ((counts >> 2) & 0x3333333333333333ULL);
+    return ((counts >> 1) | (counts >> 2)) & 0x0001111111111111ULL;
+}
+
+// Of the rank bits (bit 4r for rank r), those that top three consecutive
+// ranks below the Two: where a sequence or a double sequence can start.
+inline std::uint64_t topsOfThreeRanks(std::uint64_t ranks) noexcept {
+    ranks &= 0x0000111111111111ULL;
+    return ranks & (ranks << 4) & (ranks << 8);
+}
+
+inline bool hasRankBit(std::uint64_t ranks, SizeType rank) noexcept {
+    return (ranks >> (4 * rank)) & 1;
+}
+
 // The two lowest suits held, or nothing when fewer than two are.
 inline SizeType lowestTwoSuits(SizeType pattern) noexcept {
     SizeType const first = lowestSuit(pattern);

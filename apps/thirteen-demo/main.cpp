@@ -26,11 +26,17 @@ using engine::thirteen::Generator;
 using engine::thirteen::InstantWin;
 
 char const* nameOf(InstantWin kind) {
-    static constexpr char const* names[] = {
-        "none",          "four threes",           "three sequential pairs",
-        "dragon head",   "six pairs",             "five sequential pairs",
-        "six sequential pairs", "four triples",   "two fours",
-        "four twos",     "twelve of one colour"};
+    static constexpr char const* names[] = {"none",
+                                            "four threes",
+                                            "three sequential pairs",
+                                            "dragon head",
+                                            "six pairs",
+                                            "five sequential pairs",
+                                            "six sequential pairs",
+                                            "four triples",
+                                            "two fours",
+                                            "four twos",
+                                            "twelve of one colour"};
     auto const index = static_cast<std::size_t>(kind);
     return index < std::size(names) ? names[index] : "unknown";
 }

@@ -4,9 +4,8 @@
 #include "engine/core/CardCollection.hpp"
 #include "engine/thirteen/Generator.hpp"
 
-#include <benchmark/benchmark.h>
-
 #include <algorithm>
+#include <benchmark/benchmark.h>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -92,25 +91,45 @@ void generate(benchmark::State& state, Table kind) {
     for (auto _ : state) {
         Deal const& deal = deals[next++ & (deals.size() - 1)];
         Generator(deal.hand, deal.table)
-            .findLegalMoves([&moves](CardCollection const& move) {
-                benchmark::DoNotOptimize(move);
-                ++moves;
-            }, Tag());
+            .findLegalMoves(
+                [&moves](CardCollection const& move) {
+                    benchmark::DoNotOptimize(move);
+                    ++moves;
+                },
+                Tag());
     }
     state.SetItemsProcessed(state.iterations());
     state.counters["moves"] =
         benchmark::Counter(static_cast<double>(moves) / static_cast<double>(state.iterations()));
 }
 
-void reducedFreeLead(benchmark::State& state) { generate<find_optimized_tag>(state, Table::FreeLead); }
-void reducedSingle(benchmark::State& state) { generate<find_optimized_tag>(state, Table::Single); }
-void reducedPair(benchmark::State& state) { generate<find_optimized_tag>(state, Table::Pair); }
-void reducedSequence(benchmark::State& state) { generate<find_optimized_tag>(state, Table::Sequence); }
-void reducedPlayOut(benchmark::State& state) { generate<find_optimized_tag>(state, Table::PlayOut); }
-void fullFreeLead(benchmark::State& state) { generate<find_all_tag>(state, Table::FreeLead); }
-void fullSingle(benchmark::State& state) { generate<find_all_tag>(state, Table::Single); }
-void fullPair(benchmark::State& state) { generate<find_all_tag>(state, Table::Pair); }
-void fullSequence(benchmark::State& state) { generate<find_all_tag>(state, Table::Sequence); }
+void reducedFreeLead(benchmark::State& state) {
+    generate<find_optimized_tag>(state, Table::FreeLead);
+}
+void reducedSingle(benchmark::State& state) {
+    generate<find_optimized_tag>(state, Table::Single);
+}
+void reducedPair(benchmark::State& state) {
+    generate<find_optimized_tag>(state, Table::Pair);
+}
+void reducedSequence(benchmark::State& state) {
+    generate<find_optimized_tag>(state, Table::Sequence);
+}
+void reducedPlayOut(benchmark::State& state) {
+    generate<find_optimized_tag>(state, Table::PlayOut);
+}
+void fullFreeLead(benchmark::State& state) {
+    generate<find_all_tag>(state, Table::FreeLead);
+}
+void fullSingle(benchmark::State& state) {
+    generate<find_all_tag>(state, Table::Single);
+}
+void fullPair(benchmark::State& state) {
+    generate<find_all_tag>(state, Table::Pair);
+}
+void fullSequence(benchmark::State& state) {
+    generate<find_all_tag>(state, Table::Sequence);
+}
 
 BENCHMARK(reducedFreeLead)->Name("Generator/Reduced/FreeLead");
 BENCHMARK(reducedSingle)->Name("Generator/Reduced/Single");

@@ -1,5 +1,4 @@
 #include "TestCards.hpp"
-
 #include "engine/thirteen/Action.hpp"
 #include "engine/thirteen/Generator.hpp"
 #include "engine/utility/Assert.hpp"
@@ -7,7 +6,6 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
 #include <ostream>
 #include <string>
 
@@ -35,7 +33,8 @@ class EngineAssertion : public testing::TestWithParam<AssertionCase> {};
 
 TEST_P(EngineAssertion, ReportsFileLineFunctionAndExpressionThenAborts) {
     auto const& assertionCase = GetParam();
-    std::string const expected = std::string("Assertion `") + assertionCase.expression + "' failed.";
+    std::string const expected =
+        std::string("Assertion `") + assertionCase.expression + "' failed.";
     EXPECT_DEATH(assertionCase.breakInvariant(),
                  AllOf(HasSubstr(assertionCase.file), HasSubstr(assertionCase.function),
                        HasSubstr(expected), testing::ContainsRegex(":[0-9]+: ")));

@@ -1,6 +1,6 @@
-#include "TestCards.hpp"
-
 #include "engine/thirteen/Fragmentor.hpp"
+
+#include "TestCards.hpp"
 #include "engine/thirteen/Points.hpp"
 
 #include <gmock/gmock.h>

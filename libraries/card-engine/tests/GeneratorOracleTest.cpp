@@ -3,13 +3,11 @@
 // reduced set offers nothing the checker refuses.
 
 #include "GeneratorTestSupport.hpp"
-
 #include "engine/thirteen/Checker.hpp"
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <optional>
 #include <random>
 #include <string>

@@ -1,11 +1,9 @@
 #include "GeneratorTestSupport.hpp"
-
 #include "engine/thirteen/Checker.hpp"
 
+#include <algorithm>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -105,15 +103,16 @@ TEST(Generator, SequencesComeFromTheHighestTopDown) {
     // Tops in descending order; the card directly below a top is no new top.
     // The lowest rank enters at its highest suit and is exchanged for its
     // lowest suit when the next rank arrives.
-    EXPECT_THAT(test::legalMoves("3s 4s 5c 5d 6h", "", reduced),
-                ElementsAre("3s", "4s", "5c", "5c 5d", "6h", "4s 5c 6h", "3s 4s 5c 6h",
-                            "3s 4s 5d"));
+    EXPECT_THAT(
+        test::legalMoves("3s 4s 5c 5d 6h", "", reduced),
+        ElementsAre("3s", "4s", "5c", "5c 5d", "6h", "4s 5c 6h", "3s 4s 5c 6h", "3s 4s 5d"));
     EXPECT_THAT(test::legalMoves("4s 4h 5c 6d", "3c 4c 5s", reduced),
                 ElementsAre("pass", "4h 5c 6d"));
 }
 
 TEST(Generator, NoSequenceContainsATwo) {
-    auto const reducedMoves = test::legalMoves(test::cards("Qs Kc Ad 2h 5s"), CardCollection(), reduced);
+    auto const reducedMoves =
+        test::legalMoves(test::cards("Qs Kc Ad 2h 5s"), CardCollection(), reduced);
     auto const fullMoves = test::legalMoves(test::cards("Qs Kc Ad 2h 5s"), CardCollection(), full);
     for (auto const* moves : {&reducedMoves, &fullMoves}) {
         EXPECT_TRUE(contains(*moves, "Qs Kc Ad"));
@@ -124,9 +123,8 @@ TEST(Generator, NoSequenceContainsATwo) {
 
 TEST(Generator, FullSetAgainstASequenceOffersEveryHigherSuitChoice) {
     EXPECT_THAT(test::legalMoves("7d 8c 8d 9d 9h 10s Jc", "6s 7s 8s 9c", full),
-                ElementsAre("pass", "8d 9h 10s Jc", "8c 9h 10s Jc", "8d 9d 10s Jc",
-                            "8c 9d 10s Jc", "7d 8d 9h 10s", "7d 8c 9h 10s", "7d 8d 9d 10s",
-                            "7d 8c 9d 10s"));
+                ElementsAre("pass", "8d 9h 10s Jc", "8c 9h 10s Jc", "8d 9d 10s Jc", "8c 9d 10s Jc",
+                            "7d 8d 9h 10s", "7d 8c 9h 10s", "7d 8d 9d 10s", "7d 8c 9d 10s"));
 }
 
 TEST(Generator, BombsAgainstTwosAndFours) {
@@ -211,13 +209,13 @@ TEST(Generator, FullSetOffersALowEightCardDoubleSequenceAgainstASixCardOne) {
 
 TEST(Generator, FullSetOffersFourTwosWhereverAFourBeatsTheTable) {
     std::string const hand = "2s 2c 2d 2h 5s";
-    EXPECT_TRUE(contains(test::legalMoves(test::cards(hand), CardCollection(), full),
-                         "2s 2c 2d 2h"));
+    EXPECT_TRUE(
+        contains(test::legalMoves(test::cards(hand), CardCollection(), full), "2s 2c 2d 2h"));
     EXPECT_TRUE(contains(test::legalMoves(test::cards(hand), test::cards("9s 9c 9d 9h"), full),
                          "2s 2c 2d 2h"));
-    EXPECT_TRUE(contains(
-        test::legalMoves(test::cards(hand), test::cards("3s 3c 4s 4c 5d 5h"), full),
-        "2s 2c 2d 2h"));
+    EXPECT_TRUE(
+        contains(test::legalMoves(test::cards(hand), test::cards("3s 3c 4s 4c 5d 5h"), full),
+                 "2s 2c 2d 2h"));
 }
 
 } // namespace

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "TestCards.hpp"
-
 #include "engine/thirteen/Generator.hpp"
 
 #include <string>
@@ -15,9 +14,12 @@ template <class Tag>
 Collections legalMoves(engine::core::CardCollection const& hand,
                        engine::core::CardCollection const& table, Tag tag) {
     Collections found;
-    engine::thirteen::Generator(hand, table).findLegalMoves(
-        [&found](engine::core::CardCollection const& collection) { found.push_back(collection); },
-        tag);
+    engine::thirteen::Generator(hand, table)
+        .findLegalMoves(
+            [&found](engine::core::CardCollection const& collection) {
+                found.push_back(collection);
+            },
+            tag);
     return found;
 }
 

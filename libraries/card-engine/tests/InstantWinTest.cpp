@@ -1,5 +1,4 @@
 #include "TestCards.hpp"
-
 #include "engine/thirteen/Generator.hpp"
 
 #include <gtest/gtest.h>

@@ -92,8 +92,8 @@ private:
     void findFoaksWithTwos(CollectionFunction fn) const;
     void findSequenceFromTop(SizeType top, CountPredicate const& predicate, SizeType maxLength,
                              CollectionFunction fn) const;
-    void findDoubleSequenceFromTop(SizeType top, CountPredicate const& predicate,
-                                   SizeType maxCount, CollectionFunction fn) const;
+    void findDoubleSequenceFromTop(SizeType top, CountPredicate const& predicate, SizeType maxCount,
+                                   CollectionFunction fn) const;
     void extendSequence(SizeType last, core::CardCollection const& sequence, bool doubled,
                         CountPredicate const& predicate, CollectionFunction fn) const;
     void findFullSequences(bool doubled, CountPredicate const& predicate,

@@ -10,10 +10,11 @@ using core::CardRank;
 namespace {
 
 // Takes the first (highest) double sequence of exactly `count` cards of the rest.
-bool takeDoubleSequence(SizeType count, CardCollection& rest,
-                        std::vector<CardCollection>& pieces) {
+bool takeDoubleSequence(SizeType count, CardCollection& rest, std::vector<CardCollection>& pieces) {
     CardCollection taken;
-    auto const isCount = [count](SizeType found) { return found == count; };
+    auto const isCount = [count](SizeType found) {
+        return found == count;
+    };
     Generator(rest).findDoubleSequences(
         [&taken](CardCollection const& found) {
             if (taken.isEmpty()) {

@@ -65,7 +65,9 @@ CountPredicate const& Generator::getDefaultSequencePredicate() {
 }
 
 CountPredicate const& Generator::getDefaultDoubleSequencePredicate() {
-    static auto const evenAtLeastSix = [](SizeType count) { return count >= 6 && count % 2 == 0; };
+    static auto const evenAtLeastSix = [](SizeType count) {
+        return count >= 6 && count % 2 == 0;
+    };
     static CountPredicate const predicate(evenAtLeastSix);
     return predicate;
 }
@@ -275,7 +277,8 @@ void Generator::findDoubleSequenceFromTop(SizeType top, CountPredicate const& pr
                                           SizeType maxCount, CollectionFunction fn) const {
     auto const topCard = cards_.begin()[top];
     SizeType const topRank = topCard.getRank().getIndex();
-    SizeType const below = rankPattern(topRank) & ((SizeType{1} << topCard.getSuit().getIndex()) - 1);
+    SizeType const below =
+        rankPattern(topRank) & ((SizeType{1} << topCard.getSuit().getIndex()) - 1);
     if (below == 0) {
         return;
     }

@@ -12,14 +12,17 @@ using namespace detail;
 
 namespace {
 
-constexpr auto isEightCards = [](SizeType count) noexcept { return count == 8; };
+constexpr auto isEightCards = [](SizeType count) noexcept {
+    return count == 8;
+};
 
 constexpr auto isEightOrMoreCards = [](SizeType count) noexcept {
     return count >= 8 && count % 2 == 0;
 };
 
 // The one triple a higher rank offers in the reduced set, by suit pattern.
-constexpr unsigned char reducedBetterTriple[16] = {0, 0, 0, 0, 0, 0, 0, 7, 0, 0, 0, 11, 0, 13, 14, 14};
+constexpr unsigned char reducedBetterTriple[16] = {0, 0, 0, 0,  0, 0,  0,  7,
+                                                   0, 0, 0, 11, 0, 13, 14, 14};
 
 // Same-rank pairs that beat the table's pair at its own rank: the Hearts
 // with one other suit (the table holds the two other suits).
@@ -35,6 +38,20 @@ struct DoubleSequenceBeats {
         return count == length || (length == 6 && count == 8);
     }
     SizeType longest() const noexcept { return length == 6 ? 8 : length; }
+};
+
+// Passes on what the full finders find only when it beats the table's
+// collection of the same kind. Hand and table share no card, so a greater
+// mask means a higher top card.
+struct AboveOpponent {
+    CardCollection const& opponent;
+    CollectionFunction fn;
+
+    void operator()(CardCollection const& found) const {
+        if (found.getMask() > opponent.getMask()) {
+            fn(found);
+        }
+    }
 };
 
 } // namespace
@@ -61,12 +78,7 @@ void Generator::findBetterSingles(CollectionFunction fn, find_optimized_tag tag)
 }
 
 void Generator::findBetterSingles(CollectionFunction fn, find_all_tag tag) const {
-    auto const above = [this, &fn](CardCollection const& found) {
-        if (found.getMask() > opponentCollection_.getMask()) {
-            fn(found);
-        }
-    };
-    findSingles(above, tag);
+    findSingles(AboveOpponent{opponentCollection_, fn}, tag);
     if (hasOpponentTwo()) {
         findFoaks(fn, tag);
         findDoubleSequences(fn, tag, getDefaultDoubleSequencePredicate());
@@ -95,12 +107,7 @@ void Generator::findBetterPairs(CollectionFunction fn, find_optimized_tag tag) c
 }
 
 void Generator::findBetterPairs(CollectionFunction fn, find_all_tag tag) const {
-    auto const above = [this, &fn](CardCollection const& found) {
-        if (found.getMask() > opponentCollection_.getMask()) {
-            fn(found);
-        }
-    };
-    findPairs(above, tag);
+    findPairs(AboveOpponent{opponentCollection_, fn}, tag);
     if (hasOpponentTwo()) {
         findFoaks(fn, tag);
         // Every double sequence of 8 or more cards chops a pair of Twos.
@@ -118,12 +125,7 @@ void Generator::findBetterTriples(CollectionFunction fn, find_optimized_tag) con
 }
 
 void Generator::findBetterTriples(CollectionFunction fn, find_all_tag tag) const {
-    auto const above = [this, &fn](CardCollection const& found) {
-        if (found.getMask() > opponentCollection_.getMask()) {
-            fn(found);
-        }
-    };
-    findTriples(above, tag);
+    findTriples(AboveOpponent{opponentCollection_, fn}, tag);
 }
 
 void Generator::findBetterFoaks(CollectionFunction fn, find_optimized_tag tag) const {
@@ -137,20 +139,17 @@ void Generator::findBetterFoaks(CollectionFunction fn, find_optimized_tag tag) c
 }
 
 void Generator::findBetterFoaks(CollectionFunction fn, find_all_tag tag) const {
-    auto const above = [this, &fn](CardCollection const& found) {
-        if (found.getMask() > opponentCollection_.getMask()) {
-            fn(found);
-        }
-    };
     // Four Twos beat any other four.
-    findFoaksWithTwos(above);
+    findFoaksWithTwos(AboveOpponent{opponentCollection_, fn});
     findDoubleSequences(fn, tag, CountPredicate(isEightCards));
 }
 
 void Generator::findBetterSequences(CollectionFunction fn, find_optimized_tag) const {
     SizeType const length = opponentCards_.size();
     auto const top = opponentCards_.back();
-    auto const isLength = [length](SizeType count) { return count == length; };
+    auto const isLength = [length](SizeType count) {
+        return count == length;
+    };
     std::uint64_t const tops = topsOfThreeRanks(occupiedRanks(collection_.getMask()));
     auto const* const cards = cards_.begin();
     for (SizeType i = cards_.size(); i-- > 0;) {
@@ -165,13 +164,10 @@ void Generator::findBetterSequences(CollectionFunction fn, find_optimized_tag) c
 
 void Generator::findBetterSequences(CollectionFunction fn, find_all_tag tag) const {
     SizeType const length = opponentCards_.size();
-    auto const above = [this, &fn](CardCollection const& found) {
-        if (found.getMask() > opponentCollection_.getMask()) {
-            fn(found);
-        }
+    auto const isLength = [length](SizeType count) {
+        return count == length;
     };
-    auto const isLength = [length](SizeType count) { return count == length; };
-    findSequences(above, tag, isLength);
+    findSequences(AboveOpponent{opponentCollection_, fn}, tag, isLength);
 }
 
 void Generator::findBetterDoubleSequences(CollectionFunction fn, find_optimized_tag tag) const {

@@ -72,9 +72,11 @@ bool Generator::findDragonHead(CardCollection& out) const {
 
 bool Generator::findDoubleSequenceOf(SizeType count, CardCollection& out) const {
     out.clear();
-    auto const isCount = [count](SizeType found) { return found == count; };
-    findDoubleSequences([&out](CardCollection const& found) { out = found; },
-                        find_optimized_tag(), isCount);
+    auto const isCount = [count](SizeType found) {
+        return found == count;
+    };
+    findDoubleSequences([&out](CardCollection const& found) { out = found; }, find_optimized_tag(),
+                        isCount);
     return not out.isEmpty();
 }
 

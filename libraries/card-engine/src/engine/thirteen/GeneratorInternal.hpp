@@ -18,7 +18,9 @@ inline core::CardCollection atRank(SizeType pattern, SizeType rank) noexcept {
     return core::CardCollection(std::uint64_t{pattern} << (4 * rank));
 }
 
-inline SizeType lowestSuit(SizeType pattern) noexcept { return pattern & (~pattern + 1); }
+inline SizeType lowestSuit(SizeType pattern) noexcept {
+    return pattern & (~pattern + 1);
+}
 
 inline SizeType highestSuit(SizeType pattern) noexcept {
     constexpr unsigned char highest[16] = {0, 1, 2, 2, 4, 4, 4, 4, 8, 8, 8, 8, 8, 8, 8, 8};

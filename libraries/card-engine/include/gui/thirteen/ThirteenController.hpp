@@ -1,0 +1,109 @@
+#pragma once
+
+#include "engine/core/StateTree.hpp"
+#include "engine/thirteen/Action.hpp"
+#include "engine/thirteen/PointMode.hpp"
+#include "engine/thirteen/State.hpp"
+#include "gui/core/ControllerProtocol.hpp"
+#include "gui/core/GenericAiPack.hpp"
+#include "gui/core/StateListenerList.hpp"
+#include "gui/thirteen/Ai.hpp"
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <limits>
+#include <memory>
+
+namespace engine::thirteen {
+
+// Runs one table of Thirteen: every change goes through a state command and
+// the undo history; the events of each change are queued in the controller
+// manager's dispatcher, followed by the next turn unless paused. Computer seats
+// ask `think`; the chosen move comes back on the main thread and is applied
+// after a wait under the scheduler key "waiting".
+//
+// A computed move is applied only to the position and the seat it was
+// computed for: every change of the current state (a command, undo, redo, a
+// load, new hands) and every new `think` cancels the decision in flight,
+// whether it is still searching or already waiting.
+class ThirteenController : public core::ControllerProtocol {
+public:
+    static constexpr char const* WaitingKey = "waiting";
+    static constexpr int GameOverPriority = std::numeric_limits<int>::max();
+    static constexpr std::uint32_t ThreadCount = 4;
+    static constexpr std::uint32_t MaxPlayOuts = 50000;
+
+    explicit ThirteenController(PointMode pointMode);
+    ~ThirteenController() override;
+
+    void newGame() override;
+    void demoGame(Hands const& hands) override;
+    void continueGame() override;
+    void loadGame(mcts::detail::StateProtocolBase const& state) override;
+    virtual void loadGame(mcts::detail::StateProtocolBase const& state,
+                          std::array<float, 4> const& totals);
+
+    void resume() override;
+    void pause() override;
+    bool isPaused() const override { return paused_; }
+    void undo() override;
+    void redo() override;
+    void step() override;
+    bool canUndo() const override;
+    bool canRedo() const override;
+    bool canStep() const override;
+    void refresh() override;
+    void assignCollections(Hands const& hands) override;
+
+    State const& getCurrentState() const override;
+    void processCommand(core::detail::StateCommandProtocolBase const& command) override;
+    void processCommand(core::StateCommandProtocol<State> const& command);
+    bool canProcessCommand(core::detail::StateCommandProtocolBase const& command) const override;
+    bool canProcessCommand(core::StateCommandProtocol<State> const& command) const;
+
+    void think(SizeType playerIndex, std::chrono::milliseconds waiting,
+               std::chrono::milliseconds thinking) override;
+
+    std::array<float, 4> const& getTotalPoints() const { return totalPoints_; }
+    // Whether the cards may be played now; the empty collection (a pass) always may.
+    bool verify(core::CardCollection const& collection) const;
+
+    void play(core::CardCollection const& collection);
+    void pass();
+    void applyAction(Action const& action);
+
+    // A computed move waits under "waiting" to be applied.
+    bool isWaiting() const { return waiting_; }
+
+    // The search budget for the smaller of the two durations: 4 tasks, each
+    // running (budget in ms)^0.35 searches, at least one.
+    static Parameter makeParameter(std::chrono::milliseconds budget);
+
+private:
+    void loadState(State const& state);
+    // Runs a command on the current leaf; the decision in flight is cancelled.
+    core::StateEventList runCommand(core::StateCommandProtocol<State> const& command);
+    void currentStateChanged();
+    void cancelDecision();
+    void onMoveComputed(Action const& action, std::uint64_t position, SizeType playerIndex,
+                        std::chrono::milliseconds delay);
+    bool isDecisionCurrent(std::uint64_t position, SizeType playerIndex) const;
+    void tryNextTurn();
+    void nextTurn();
+    void onGameOver();
+
+    bool paused_ = true;
+    bool stepping_ = false;
+    bool waiting_ = false;
+    std::array<float, 4> totalPoints_{};
+    std::unique_ptr<core::StateTree<State>> stateTree_;
+    std::unique_ptr<core::GenericAiPack<State>> aiPack_;
+    std::unique_ptr<core::StateListenerList> listenerList_;
+    PointMode pointMode_;
+    // Counts the changes of the current state; a decision remembers the count
+    // of the position it was computed for.
+    std::uint64_t position_ = 0;
+};
+
+} // namespace engine::thirteen

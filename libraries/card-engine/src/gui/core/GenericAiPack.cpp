@@ -1,0 +1,46 @@
+#include "gui/core/GenericAiPack.hpp"
+
+#include "gui/core/ControllerManager.hpp"
+#include "gui/core/Scheduler.hpp"
+
+#include <algorithm>
+
+namespace engine::core::detail {
+
+namespace {
+
+std::vector<GenericAiPackBase*>& livePacks() {
+    static std::vector<GenericAiPackBase*> packs;
+    return packs;
+}
+
+Scheduler& scheduler() { return *ControllerManager::getInstance().getScheduler(); }
+
+} // namespace
+
+void GenericAiPackBase::schedule() {
+    auto& packs = livePacks();
+    if (packs.empty()) {
+        scheduler().schedule(
+            SchedulerKey,
+            [](std::chrono::milliseconds) {
+                // By index: a callback may add or remove a pack.
+                auto& current = livePacks();
+                for (std::size_t index = 0; index < current.size(); ++index) {
+                    current[index]->updateComputation();
+                }
+            },
+            std::chrono::milliseconds(0), Scheduler::Forever);
+    }
+    packs.push_back(this);
+}
+
+void GenericAiPackBase::unschedule() {
+    auto& packs = livePacks();
+    packs.erase(std::remove(packs.begin(), packs.end(), this), packs.end());
+    if (packs.empty()) {
+        scheduler().unschedule(SchedulerKey);
+    }
+}
+
+} // namespace engine::core::detail

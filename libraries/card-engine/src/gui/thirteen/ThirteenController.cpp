@@ -1,0 +1,293 @@
+#include "gui/thirteen/ThirteenController.hpp"
+
+#include "engine/thirteen/Checker.hpp"
+#include "engine/thirteen/StateBuilder.hpp"
+#include "engine/thirteen/StateCommands.hpp"
+#include "engine/thirteen/StateEvents.hpp"
+#include "engine/utility/Assert.hpp"
+#include "gui/core/ControllerManager.hpp"
+#include "gui/core/EventDispatcher.hpp"
+#include "gui/core/Scheduler.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine::thirteen {
+
+namespace {
+
+core::EventDispatcher& dispatcher() {
+    return *core::ControllerManager::getInstance().getEventDispatcher();
+}
+
+core::Scheduler& scheduler() { return *core::ControllerManager::getInstance().getScheduler(); }
+
+} // namespace
+
+ThirteenController::ThirteenController(PointMode pointMode)
+    : stateTree_(core::StateTree<State>::create()),
+      aiPack_(std::make_unique<core::GenericAiPack<State>>()),
+      listenerList_(std::make_unique<core::StateListenerList>()), pointMode_(pointMode) {
+    listenerList_->addListener<GameOverListener>([this] { onGameOver(); }, GameOverPriority);
+}
+
+ThirteenController::~ThirteenController() { cancelDecision(); }
+
+void ThirteenController::onGameOver() {
+    if (pointMode_ != PointMode::Score) {
+        return;
+    }
+    State const& state = getCurrentState();
+    for (SizeType seat = PlayerCount; seat-- > 0;) {
+        totalPoints_[seat] += state.getPoints(seat);
+    }
+}
+
+void ThirteenController::newGame() {
+    totalPoints_.fill(0);
+    processCommand(command::NewGame(StateBuilder(pointMode_)));
+}
+
+void ThirteenController::demoGame(Hands const& hands) {
+    totalPoints_.fill(0);
+    StateBuilder builder(pointMode_);
+    processCommand(command::NewGame(builder.setCardCollections(hands)));
+}
+
+void ThirteenController::continueGame() {
+    processCommand(command::ContinueGame(getCurrentState()));
+}
+
+void ThirteenController::loadGame(mcts::detail::StateProtocolBase const& state) {
+    totalPoints_.fill(0);
+    loadGame(state, totalPoints_);
+}
+
+void ThirteenController::loadGame(mcts::detail::StateProtocolBase const& state,
+                                  std::array<float, 4> const& totals) {
+    auto const* thirteenState = dynamic_cast<State const*>(&state);
+    ENGINE_ASSERT(thirteenState != nullptr);
+    totalPoints_ = totals;
+    dispatcher().clearEvents({});
+    loadState(*thirteenState);
+}
+
+void ThirteenController::loadState(State const& state) {
+    processCommand(command::LoadGame(state));
+}
+
+void ThirteenController::resume() {
+    paused_ = false;
+    tryNextTurn();
+}
+
+void ThirteenController::pause() { paused_ = true; }
+
+void ThirteenController::undo() {
+    if (stateTree_->undo()) {
+        currentStateChanged();
+        dispatcher().clearEvents({});
+        stepping_ = false;
+    }
+}
+
+void ThirteenController::redo() {
+    if (stateTree_->redo()) {
+        currentStateChanged();
+        dispatcher().clearEvents({});
+        stepping_ = false;
+    }
+}
+
+void ThirteenController::step() {
+    stepping_ = true;
+    nextTurn();
+}
+
+// The probes move along the history and back; the leaf in view is the same
+// afterwards, so they count as no change.
+bool ThirteenController::canUndo() const {
+    if (not stateTree_->undo()) {
+        return false;
+    }
+    bool const hasState = stateTree_->hasState();
+    stateTree_->redo();
+    return hasState;
+}
+
+bool ThirteenController::canRedo() const {
+    if (not stateTree_->redo()) {
+        return false;
+    }
+    bool const hasState = stateTree_->hasState();
+    stateTree_->undo();
+    return hasState;
+}
+
+bool ThirteenController::canStep() const {
+    return not stepping_ && stateTree_->hasState() && not getCurrentState().isOver();
+}
+
+void ThirteenController::refresh() {
+    dispatcher().clearEvents({});
+    core::StateEventPtr const event = core::make_state_event<RefreshEvent>(getCurrentState());
+    dispatcher().dispatchEvent(event);
+}
+
+void ThirteenController::assignCollections(Hands const& hands) {
+    command::AssignCollection assignment;
+    for (SizeType seat = PlayerCount; seat-- > 0;) {
+        assignment.setCollection(seat, hands[seat]);
+    }
+    runCommand(assignment);
+}
+
+State const& ThirteenController::getCurrentState() const {
+    State const* state = stateTree_->getCurrentState();
+    ENGINE_ASSERT(state != nullptr);
+    return *state;
+}
+
+void ThirteenController::processCommand(core::detail::StateCommandProtocolBase const& command) {
+    auto const* thirteenCommand = dynamic_cast<core::StateCommandProtocol<State> const*>(&command);
+    ENGINE_ASSERT(thirteenCommand != nullptr);
+    processCommand(*thirteenCommand);
+}
+
+void ThirteenController::processCommand(core::StateCommandProtocol<State> const& command) {
+    dispatcher().pushEvents(runCommand(command));
+    tryNextTurn();
+}
+
+bool ThirteenController::canProcessCommand(
+    core::detail::StateCommandProtocolBase const& command) const {
+    auto const* thirteenCommand = dynamic_cast<core::StateCommandProtocol<State> const*>(&command);
+    return thirteenCommand != nullptr && canProcessCommand(*thirteenCommand);
+}
+
+bool ThirteenController::canProcessCommand(core::StateCommandProtocol<State> const& command) const {
+    return stateTree_->canProcessCommand(command);
+}
+
+core::StateEventList
+ThirteenController::runCommand(core::StateCommandProtocol<State> const& command) {
+    auto events = stateTree_->processCommand(command);
+    currentStateChanged();
+    return events;
+}
+
+void ThirteenController::currentStateChanged() {
+    ++position_;
+    cancelDecision();
+}
+
+void ThirteenController::cancelDecision() {
+    aiPack_->stop();
+    if (waiting_) {
+        scheduler().unschedule(WaitingKey);
+        waiting_ = false;
+    }
+}
+
+bool ThirteenController::verify(core::CardCollection const& collection) const {
+    if (collection.isEmpty()) {
+        return true;
+    }
+    if (not Checker::isCombination(collection)) {
+        return false;
+    }
+    State const& state = getCurrentState();
+    if (not state.getWinningCollection().isEmpty() &&
+        not Checker::isGreaterThan(collection, state.getWinningCollection())) {
+        return false;
+    }
+    return collection.contain(state.getRequiredCollection());
+}
+
+void ThirteenController::play(core::CardCollection const& collection) {
+    processCommand(command::Play(collection));
+}
+
+void ThirteenController::pass() { processCommand(command::Pass()); }
+
+void ThirteenController::applyAction(Action const& action) {
+    waiting_ = false;
+    switch (action.getType()) {
+    case Action::Type::Pass:
+        pass();
+        break;
+    case Action::Type::Play:
+        play(action.getCollection());
+        break;
+    default:
+        ENGINE_ASSERT(false);
+    }
+}
+
+Parameter ThirteenController::makeParameter(std::chrono::milliseconds budget) {
+    budget = std::max(budget, std::chrono::milliseconds(0));
+    Parameter parameter;
+    parameter.maxTimeOut = budget;
+    parameter.threadCount = ThreadCount;
+    // A budget under 1 ms would give no search at all, and nothing to vote on.
+    parameter.simulationCases = std::max<std::uint32_t>(
+        1, static_cast<std::uint32_t>(std::pow(static_cast<double>(budget.count()), 0.35)));
+    parameter.maxPlayOuts = MaxPlayOuts;
+    return parameter;
+}
+
+void ThirteenController::think(SizeType playerIndex, std::chrono::milliseconds waiting,
+                               std::chrono::milliseconds thinking) {
+    State const state = getCurrentState();
+    ENGINE_ASSERT(state.getNextPlayerIndex() == playerIndex);
+    ENGINE_ASSERT(not state.isOver());
+    auto const budget = std::max(std::min(waiting, thinking), std::chrono::milliseconds(0));
+    auto ai = std::make_unique<core::GenericAi<State>>(createAi(makeParameter(budget)));
+    ai->computeMove(state);
+    cancelDecision();
+    auto const delay = std::max(thinking - budget, std::chrono::milliseconds(0));
+    aiPack_->compute(
+        std::move(ai),
+        [this, position = position_, playerIndex, delay](Action const& action) {
+            onMoveComputed(action, position, playerIndex, delay);
+        },
+        std::chrono::milliseconds(0));
+}
+
+void ThirteenController::onMoveComputed(Action const& action, std::uint64_t position,
+                                        SizeType playerIndex, std::chrono::milliseconds delay) {
+    if (not isDecisionCurrent(position, playerIndex)) {
+        return;
+    }
+    scheduler().scheduleOnce(
+        WaitingKey,
+        [this, action, position, playerIndex](std::chrono::milliseconds) {
+            waiting_ = false;
+            if (isDecisionCurrent(position, playerIndex)) {
+                applyAction(action);
+            }
+        },
+        delay);
+    stepping_ = false;
+    waiting_ = true;
+}
+
+bool ThirteenController::isDecisionCurrent(std::uint64_t position, SizeType playerIndex) const {
+    return position == position_ && stateTree_->hasState() &&
+           getCurrentState().getNextPlayerIndex() == playerIndex && not getCurrentState().isOver();
+}
+
+void ThirteenController::tryNextTurn() {
+    if (not paused_) {
+        nextTurn();
+    }
+}
+
+void ThirteenController::nextTurn() {
+    State const& state = getCurrentState();
+    if (not state.isOver()) {
+        dispatcher().pushEvent(state.nextTurnEvent());
+    }
+}
+
+} // namespace engine::thirteen

@@ -1,0 +1,235 @@
+#include "ControllerTable.hpp"
+#include "engine/thirteen/StateCommands.hpp"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+using engine::core::CardCollection;
+using engine::thirteen::Action;
+using engine::thirteen::PointMode;
+using engine::thirteen::State;
+using engine::thirteen::ThirteenController;
+using test::ControllerTable;
+using test::Heard;
+
+// Plays the first legal play of the seat to move, or passes when it has none.
+void playFirstMove(ThirteenController& controller) {
+    State const& state = controller.getCurrentState();
+    auto const moves = state.getLegalMoves(state.getNextPlayerIndex());
+    ASSERT_FALSE(moves.empty());
+    auto const play = std::find_if(moves.begin(), moves.end(), [](Action const& move) {
+        return move.getType() == Action::Type::Play;
+    });
+    controller.applyAction(play != moves.end() ? *play : moves.front());
+}
+
+void playToTheEnd(ControllerTable& table) {
+    while (not table.state().isOver()) {
+        playFirstMove(table.controller());
+        table.dispatch();
+    }
+}
+
+TEST(ThirteenController, StartsPausedAndAnnouncesTheFirstTurnOnResume) {
+    ControllerTable table;
+    auto& controller = table.controller();
+    EXPECT_TRUE(controller.isPaused());
+    controller.demoGame(test::playableHands(1));
+    table.dispatch();
+    EXPECT_EQ(table.heardIds(), (std::vector<unsigned>{0}));
+    controller.resume();
+    table.dispatch();
+    auto const heard = table.heard();
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].id, 1u);
+    EXPECT_EQ(heard[0].seat, table.state().getNextPlayerIndex());
+    EXPECT_TRUE(table.state().getCollection(heard[0].seat).contain(engine::core::Card(0)));
+}
+
+TEST(ThirteenController, EachMoveQueuesItsEventsThenTheNextTurnUnlessPaused) {
+    ControllerTable table;
+    auto& controller = table.controller();
+    controller.demoGame(test::playableHands(2));
+    controller.resume();
+    table.dispatch();
+    (void)table.heard();
+    auto const mover = table.state().getNextPlayerIndex();
+    playFirstMove(controller);
+    table.dispatch();
+    auto heard = table.heard();
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_EQ(heard[0].id, 3u);
+    EXPECT_EQ(heard[0].seat, mover);
+    EXPECT_EQ(heard[1].id, 2u);
+    EXPECT_EQ(heard[1].seat, table.state().getNextPlayerIndex());
+
+    controller.pause();
+    playFirstMove(controller);
+    table.dispatch();
+    heard = table.heard();
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_TRUE(heard[0].id == 3u || heard[0].id == 4u);
+    // Resume announces the turn again, even if it was announced before.
+    controller.resume();
+    controller.pause();
+    controller.resume();
+    table.dispatch();
+    EXPECT_EQ(table.heardIds(), (std::vector<unsigned>{2, 2}));
+}
+
+TEST(ThirteenController, UndoNeverReachesTheStatelessRootAndRedoComesBack) {
+    ControllerTable table;
+    auto& controller = table.controller();
+    controller.demoGame(test::playableHands(3));
+    EXPECT_FALSE(controller.canUndo());
+    EXPECT_FALSE(controller.canRedo());
+    auto const first = table.state().save();
+    playFirstMove(controller);
+    auto const second = table.state().save();
+    EXPECT_TRUE(controller.canUndo());
+    EXPECT_EQ(table.state().save(), second); // the probe leaves the leaf in view
+    controller.undo();
+    table.dispatch();
+    EXPECT_TRUE(table.heard().empty()); // the queue was emptied
+    EXPECT_EQ(table.state().save(), first);
+    EXPECT_TRUE(controller.canRedo());
+    controller.redo();
+    EXPECT_EQ(table.state().save(), second);
+    controller.refresh();
+    EXPECT_EQ(table.heardIds(), (std::vector<unsigned>{8}));
+}
+
+TEST(ThirteenController, RefreshDropsTheQueueAndOnlyTheRefreshReachesTheListeners) {
+    ControllerTable table;
+    table.controller().demoGame(test::playableHands(4));
+    table.controller().resume();
+    table.controller().refresh();
+    EXPECT_EQ(table.heardIds(), (std::vector<unsigned>{8}));
+    table.dispatch();
+    EXPECT_TRUE(table.heard().empty());
+}
+
+TEST(ThirteenController, VerifyChecksCombinationBeatAndRequiredCards) {
+    ControllerTable table;
+    auto& controller = table.controller();
+    controller.demoGame(test::playableHands(5));
+    EXPECT_TRUE(controller.verify(CardCollection()));
+    // The first lead must hold the three of spades, though nothing is to beat.
+    EXPECT_TRUE(controller.verify(CardCollection(engine::core::Card(0))));
+    EXPECT_FALSE(controller.verify(CardCollection(engine::core::Card(51))));
+    EXPECT_FALSE(controller.verify(CardCollection(engine::core::Card(0), engine::core::Card(51))));
+
+    controller.play(CardCollection(engine::core::Card(0)));
+    // Now the three of spades is to beat: the three of hearts does; a Four
+    // with a Two is no combination; a pair does not beat a single.
+    EXPECT_TRUE(controller.verify(CardCollection(engine::core::Card(3))));
+    EXPECT_FALSE(controller.verify(CardCollection(engine::core::Card(4), engine::core::Card(51))));
+    EXPECT_FALSE(controller.verify(CardCollection(engine::core::Card(4), engine::core::Card(5))));
+}
+
+TEST(ThirteenController, ScoreModeTotalsGrowOverContinuedGamesAndNewGameResetsThem) {
+    ControllerTable table(PointMode::Score);
+    auto& controller = table.controller();
+    controller.demoGame(test::playableHands(6));
+    playToTheEnd(table);
+    std::array<float, 4> firstGame{};
+    for (engine::SizeType seat = 0; seat < 4; ++seat) {
+        firstGame[seat] = table.state().getPoints(seat);
+    }
+    EXPECT_EQ(controller.getTotalPoints(), firstGame);
+    controller.continueGame();
+    table.dispatch();
+    playToTheEnd(table);
+    for (engine::SizeType seat = 0; seat < 4; ++seat) {
+        EXPECT_FLOAT_EQ(controller.getTotalPoints()[seat],
+                        firstGame[seat] + table.state().getPoints(seat));
+    }
+}
+
+TEST(ThirteenController, CountCardTotalsStayAsLoaded) {
+    ControllerTable table;
+    auto& controller = table.controller();
+    controller.demoGame(test::playableHands(7));
+    playToTheEnd(table);
+    EXPECT_EQ(controller.getTotalPoints(), (std::array<float, 4>{}));
+
+    ControllerTable loaded;
+    State const saved = table.state();
+    loaded.controller().loadGame(saved, {1, 2, 3, -6});
+    EXPECT_EQ(loaded.heardIds(), (std::vector<unsigned>{}));
+    loaded.dispatch();
+    EXPECT_EQ(loaded.heardIds(), (std::vector<unsigned>{8}));
+    EXPECT_EQ(loaded.controller().getTotalPoints(), (std::array<float, 4>{1, 2, 3, -6}));
+}
+
+TEST(ThirteenController, AssignedHandsReplaceTheCurrentOnesAsANewLeaf) {
+    ControllerTable table;
+    auto& controller = table.controller();
+    auto const hands = test::playableHands(8);
+    controller.demoGame(hands);
+    auto const other = test::playableHands(9);
+    // Same cards per seat count; a deal of other hands keeps 13 each.
+    controller.assignCollections(other);
+    for (engine::SizeType seat = 0; seat < 4; ++seat) {
+        EXPECT_EQ(table.state().getCollection(seat), other[seat]);
+    }
+    EXPECT_TRUE(controller.canUndo());
+}
+
+TEST(ThirteenController, ReplacingOneControllerWithAnotherWorks) {
+    ControllerTable table;
+    table.controller().demoGame(test::playableHands(10));
+    ControllerTable::manager().setController(
+        std::make_unique<ThirteenController>(PointMode::CountCard));
+    table.controller().demoGame(test::playableHands(11));
+    EXPECT_FALSE(table.state().isOver());
+}
+
+struct BudgetCase {
+    std::chrono::milliseconds budget;
+    std::uint32_t searches;
+};
+
+class SearchesPerTask : public testing::TestWithParam<BudgetCase> {};
+
+TEST_P(SearchesPerTask, AreTheBudgetToThePowerPointThreeFiveAndAtLeastOne) {
+    auto const parameter = ThirteenController::makeParameter(GetParam().budget);
+    EXPECT_EQ(parameter.simulationCases, GetParam().searches);
+    EXPECT_EQ(parameter.maxTimeOut, std::max(GetParam().budget, 0ms));
+    EXPECT_EQ(parameter.threadCount, 4u);
+    EXPECT_EQ(parameter.maxPlayOuts, 50000u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Budgets, SearchesPerTask,
+                         testing::Values(BudgetCase{10ms, 2}, BudgetCase{100ms, 5},
+                                         BudgetCase{400ms, 8}, BudgetCase{500ms, 8},
+                                         BudgetCase{1000ms, 11}, BudgetCase{2000ms, 14},
+                                         BudgetCase{5000ms, 19}, BudgetCase{600ms, 9},
+                                         BudgetCase{300ms, 7}, BudgetCase{1ms, 1},
+                                         // Under 1 ms the power gives 0 searches: one runs anyway.
+                                         BudgetCase{0ms, 1}, BudgetCase{-5ms, 1}));
+
+TEST(ThirteenControllerDeathTest, ThinkingOutOfTurnOrAfterTheGameAborts) {
+    EXPECT_DEATH(
+        {
+            ControllerTable table;
+            table.controller().demoGame(test::playableHands(12));
+            auto const seat = table.state().getNextPlayerIndex();
+            table.controller().think((seat + 1) % 4, 10ms, 10ms);
+        },
+        "state.getNextPlayerIndex\\(\\) == playerIndex");
+    EXPECT_DEATH(
+        {
+            ControllerTable table;
+            table.controller().demoGame(test::playableHands(13));
+            playToTheEnd(table);
+            table.controller().think(table.state().getNextPlayerIndex(), 10ms, 10ms);
+        },
+        "not state.isOver\\(\\)");
+    EXPECT_DEATH((void)ControllerTable().state(), "state != nullptr");
+}
+
+} // namespace

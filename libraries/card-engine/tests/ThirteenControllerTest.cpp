@@ -2,6 +2,7 @@
 #include "engine/thirteen/StateCommands.hpp"
 
 #include <algorithm>
+#include <optional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -150,19 +151,21 @@ TEST(ThirteenController, ScoreModeTotalsGrowOverContinuedGamesAndNewGameResetsTh
 }
 
 TEST(ThirteenController, CountCardTotalsStayAsLoaded) {
+    std::optional<State> finished;
+    {
+        ControllerTable table;
+        table.controller().demoGame(test::playableHands(7));
+        playToTheEnd(table);
+        EXPECT_EQ(table.controller().getTotalPoints(), (std::array<float, 4>{}));
+        finished = table.state();
+    }
     ControllerTable table;
-    auto& controller = table.controller();
-    controller.demoGame(test::playableHands(7));
-    playToTheEnd(table);
-    EXPECT_EQ(controller.getTotalPoints(), (std::array<float, 4>{}));
-
-    ControllerTable loaded;
-    State const saved = table.state();
-    loaded.controller().loadGame(saved, {1, 2, 3, -6});
-    EXPECT_EQ(loaded.heardIds(), (std::vector<unsigned>{}));
-    loaded.dispatch();
-    EXPECT_EQ(loaded.heardIds(), (std::vector<unsigned>{8}));
-    EXPECT_EQ(loaded.controller().getTotalPoints(), (std::array<float, 4>{1, 2, 3, -6}));
+    table.controller().loadGame(*finished, {1, 2, 3, -6});
+    table.dispatch();
+    EXPECT_EQ(table.heardIds(), (std::vector<unsigned>{8}));
+    EXPECT_EQ(table.controller().getTotalPoints(), (std::array<float, 4>{1, 2, 3, -6}));
+    table.controller().continueGame();
+    EXPECT_EQ(table.controller().getTotalPoints(), (std::array<float, 4>{1, 2, 3, -6}));
 }
 
 TEST(ThirteenController, AssignedHandsReplaceTheCurrentOnesAsANewLeaf) {

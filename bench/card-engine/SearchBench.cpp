@@ -2,6 +2,7 @@
 // of a whole decision, decision latency against the budget, the main thread's
 // cost of polling, and the memory one decision takes at its peak.
 
+#include "CountingAllocator.hpp"
 #include "engine/thirteen/State.hpp"
 #include "engine/thirteen/StateBuilder.hpp"
 #include "gui/core/ControllerManager.hpp"
@@ -10,56 +11,16 @@
 #include "gui/thirteen/Ai.hpp"
 #include "gui/thirteen/ThirteenController.hpp"
 
-#include <benchmark/benchmark.h>
-
 #include <algorithm>
 #include <atomic>
+#include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
-#include <new>
 #include <random>
 #include <thread>
 #include <vector>
-
-// Counts the bytes in use, so that a decision's peak can be read off.
-namespace {
-
-std::atomic<std::int64_t> bytesInUse{0};
-std::atomic<std::int64_t> peakBytes{0};
-
-void noteAllocation(std::int64_t bytes) {
-    auto const now = bytesInUse.fetch_add(bytes, std::memory_order_relaxed) + bytes;
-    auto peak = peakBytes.load(std::memory_order_relaxed);
-    while (now > peak && not peakBytes.compare_exchange_weak(peak, now)) {
-    }
-}
-
-} // namespace
-
-// Each block carries its size in front, so that the delete can count it.
-void* operator new(std::size_t size) {
-    auto* block = static_cast<std::size_t*>(std::malloc(size + sizeof(std::max_align_t)));
-    if (block == nullptr) {
-        throw std::bad_alloc();
-    }
-    *block = size;
-    noteAllocation(static_cast<std::int64_t>(size));
-    return reinterpret_cast<char*>(block) + sizeof(std::max_align_t);
-}
-
-void operator delete(void* pointer) noexcept {
-    if (pointer == nullptr) {
-        return;
-    }
-    auto* block = reinterpret_cast<std::size_t*>(static_cast<char*>(pointer) -
-                                                 sizeof(std::max_align_t));
-    bytesInUse.fetch_sub(static_cast<std::int64_t>(*block), std::memory_order_relaxed);
-    std::free(block);
-}
-
-void operator delete(void* pointer, std::size_t) noexcept { operator delete(pointer); }
 
 namespace {
 
@@ -104,11 +65,11 @@ struct CountingFinalSelection : mcts::selection::SelectionStrategy<engine::thirt
 auto countingBuilder(Parameter const& parameter, CountingFinalSelection const& counter) {
     auto const thirteen = engine::thirteen::makeTreeBuilder(parameter);
     auto builder = mcts::make_tree_builder(
-        mcts::parallel::MajorSelection<Action>(
-            [](Action const& action) { return action.hash(); },
-            [](Action const& a, Action const& b) {
-                return a.getCollection().getMask() == b.getCollection().getMask();
-            }),
+        mcts::parallel::MajorSelection<Action>([](Action const& action) { return action.hash(); },
+                                               [](Action const& a, Action const& b) {
+                                                   return a.getCollection().getMask() ==
+                                                          b.getCollection().getMask();
+                                               }),
         engine::thirteen::RandomizedNodeCreator(),
         mcts::selection::UpperConfidenceBound<engine::thirteen::SearchNode>(2.0f),
         mcts::backpropagation::MaximizeRewardDifference<engine::thirteen::SearchNode,
@@ -203,14 +164,15 @@ void BM_PollWhileSearching(benchmark::State& state) {
         auto ai = std::make_unique<engine::core::GenericAi<State>>(
             engine::thirteen::createAi(ThirteenController::makeParameter(100ms)));
         ai->computeMove(deals[next++ % deals.size()]);
-        pack.compute(std::move(ai), [&delivered](Action const&) { ++delivered; }, 0ms);
+        pack.compute(
+            std::move(ai), [&delivered](Action const&) { ++delivered; }, 0ms);
     };
     startDecision();
     for (auto _ : state) {
         auto const start = Clock::now();
         scheduler.process(16ms);
-        worst = std::max(worst, std::chrono::duration<double, std::micro>(Clock::now() - start)
-                                    .count());
+        worst = std::max(worst,
+                         std::chrono::duration<double, std::micro>(Clock::now() - start).count());
         if (pack.size() == 0) {
             startDecision();
         }
@@ -248,10 +210,9 @@ void BM_PeakMemoryOfOneDecision(benchmark::State& state) {
         auto const builder = engine::thirteen::makeTreeBuilder(
             ThirteenController::makeParameter(std::chrono::milliseconds(state.range(0))));
         auto const& deal = deals[next++ % deals.size()];
-        auto const before = bytesInUse.load();
-        peakBytes.store(before);
+        auto const before = bench::resetPeakBytes();
         benchmark::DoNotOptimize(builder.computeActions(deal, {}));
-        worst = std::max(worst, peakBytes.load() - before);
+        worst = std::max(worst, bench::peakBytes() - before);
     }
     state.counters["peak_MiB"] = static_cast<double>(worst) / (1024.0 * 1024.0);
 }

@@ -17,6 +17,8 @@ public:
     using StateType = typename NodeT::StateType;
     using ActionType = typename NodeT::ActionType;
 
+    using Clock = std::chrono::steady_clock;
+
     // Play-outs between two looks at the clock and at the stop request.
     static constexpr std::uint32_t BatchSize = 30;
 
@@ -26,6 +28,12 @@ public:
     }
     Tree& setMaxTimeOut(std::chrono::milliseconds maxTimeOut) {
         maxTimeOut_ = maxTimeOut;
+        return *this;
+    }
+    // A moment the search must not run past, whatever its own budget says;
+    // none by default.
+    Tree& setDeadline(Clock::time_point deadline) {
+        deadline_ = deadline;
         return *this;
     }
     Tree& setSelectionStrategy(Selection const& strategy) {
@@ -41,13 +49,12 @@ public:
         return *this;
     }
 
-    // Runs batches of play-outs until the budget is spent, the cap is reached
-    // or a stop is requested; at least one batch always runs, so the root has
-    // a child to choose. The clock and the stop request are read only between
-    // batches.
+    // Runs batches of play-outs until the budget is spent or the deadline
+    // passed, the cap is reached or a stop is requested; at least one batch
+    // always runs, so the root has a child to choose. The clock and the stop
+    // request are read only between batches.
     ActionType computeAction(NodeT root, [[maybe_unused]] Log const& log,
                              std::stop_token const& stop = {}) {
-        using Clock = std::chrono::steady_clock;
         auto const start = Clock::now();
         auto const budget = std::chrono::microseconds(maxTimeOut_);
         std::uint32_t count = 0;
@@ -55,7 +62,8 @@ public:
             for (std::uint32_t step = 0; step < BatchSize; ++step) {
                 fourSteps(root);
             }
-            if (budget < Clock::now() - start || stop.stop_requested()) {
+            auto const now = Clock::now();
+            if (budget < now - start || deadline_ < now || stop.stop_requested()) {
                 break;
             }
             count += BatchSize;
@@ -95,6 +103,7 @@ public:
 private:
     std::uint32_t maxPlayOuts_ = 0;
     std::chrono::milliseconds maxTimeOut_{0};
+    Clock::time_point deadline_ = Clock::time_point::max();
     Selection selectionStrategy_;
     Backpropagation backpropagationStrategy_;
     FinalSelection finalSelectionStrategy_;

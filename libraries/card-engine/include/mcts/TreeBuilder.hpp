@@ -98,8 +98,11 @@ public:
     }
 
     // One task: its searches, in order, each on a fresh tree and a fresh root.
+    // Each search may overrun its share by a batch; so that the overruns do not
+    // add up, no search runs past the task's whole time.
     std::vector<ActionType> runSearches(StateType const& state, Log const& log,
                                         std::stop_token const& stop) const {
+        auto const deadline = TreeType::Clock::now() + maxTimeOut_;
         std::uint32_t const searchCount = getSearchCount();
         std::vector<ActionType> actions;
         actions.reserve(searchCount);
@@ -112,7 +115,8 @@ public:
                 .setBackpropagationStrategy(backpropagationStrategy_)
                 .setFinalSelectionStrategy(finalSelectionStrategy_)
                 .setMaxPlayOuts(maxPlayOuts_)
-                .setMaxTimeOut(getSearchTimeOut());
+                .setMaxTimeOut(getSearchTimeOut())
+                .setDeadline(deadline);
             actions.push_back(tree.computeAction(nodeCreator_.createNode(state), log, stop));
         }
         return actions;

@@ -187,13 +187,19 @@ INSTANTIATE_TEST_SUITE_P(Caps, TreePlayOuts,
                                          // A cap of 0 still runs one batch.
                                          PlayOutCase{0, 30}));
 
-TEST(Tree, ZeroBudgetOrAStopRequestGivesExactlyOneBatch) {
+TEST(Tree, ZeroBudgetAPassedDeadlineOrAStopRequestGivesExactlyOneBatch) {
     auto report = std::make_shared<RootReport>();
     ReportingTree tree;
     tree.setFinalSelectionStrategy(ReportingFinalSelection(report)).setMaxPlayOuts(50000);
     tree.setMaxTimeOut(0ms);
     tree.computeAction(rootOf(Pile(9)), {});
     EXPECT_EQ(report->visits, 30u);
+
+    // A deadline that has passed, whatever the search's own budget.
+    tree.setMaxTimeOut(std::chrono::hours(1)).setDeadline(ReportingTree::Clock::now());
+    tree.computeAction(rootOf(Pile(9)), {});
+    EXPECT_EQ(report->visits, 30u);
+    tree.setDeadline(ReportingTree::Clock::time_point::max());
 
     std::stop_source stop;
     stop.request_stop();

@@ -150,16 +150,16 @@ BENCHMARK(BM_DecisionLatency)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-// One frame's poll on the main thread (the scheduler's tick with the AI
-// pack's poll) while a decision searches; the worst poll is a counter.
+// One frame's tick of the scheduler on the main thread, with the AI pack's
+// poll, while decisions search one after the other. The counters give the
+// 99th percentile and the worst tick, and the worst tick that handed a move
+// over (it takes the move and lets the finished task's thread go).
 void BM_PollWhileSearching(benchmark::State& state) {
-    auto& manager = engine::core::ControllerManager::getInstance();
-    auto& scheduler = *manager.getScheduler();
+    auto& scheduler = *engine::core::ControllerManager::getInstance().getScheduler();
     auto const deals = freshDeals(8);
     engine::core::GenericAiPack<State> pack;
     std::size_t next = 0;
     int delivered = 0;
-    double worst = 0;
     auto startDecision = [&] {
         auto ai = std::make_unique<engine::core::GenericAi<State>>(
             engine::thirteen::createAi(ThirteenController::makeParameter(100ms)));
@@ -167,17 +167,25 @@ void BM_PollWhileSearching(benchmark::State& state) {
         pack.compute(
             std::move(ai), [&delivered](Action const&) { ++delivered; }, 0ms);
     };
+    std::vector<double> ticks;
+    double worstDelivery = 0;
     startDecision();
     for (auto _ : state) {
+        int const before = delivered;
         auto const start = Clock::now();
         scheduler.process(16ms);
-        worst = std::max(worst,
-                         std::chrono::duration<double, std::micro>(Clock::now() - start).count());
-        if (pack.size() == 0) {
+        double const took = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+        if (delivered != before) {
+            worstDelivery = std::max(worstDelivery, took);
             startDecision();
+        } else {
+            ticks.push_back(took);
         }
     }
-    state.counters["worst_us"] = worst;
+    std::sort(ticks.begin(), ticks.end());
+    state.counters["p99_us"] = ticks[ticks.size() * 99 / 100];
+    state.counters["worst_us"] = ticks.back();
+    state.counters["worst_delivery_us"] = worstDelivery;
     state.counters["decisions"] = delivered;
     pack.stop();
     scheduler.process(16ms);

@@ -210,9 +210,9 @@ void SelfPlay::onDeal(unsigned seat, Hands const& hands) {
     if (not options_.watch) {
         return;
     }
-    out_ << "deal, seat " << seat << " leads\n";
+    out_ << "new deal; seat " << seat << " leads\n";
     for (unsigned player = 0; player < hands.size(); ++player) {
-        out_ << "  " << player << " " << nameOf(options_.seats[player]) << ": "
+        out_ << "  seat " << player << " (" << nameOf(options_.seats[player]) << ") holds "
              << engine::getDescription(hands[player]) << '\n';
     }
 }
@@ -241,14 +241,16 @@ void SelfPlay::onMove(unsigned seat, CardCollection const& played) {
         thinkingSince_.reset();
     }
     if (options_.watch) {
-        out_ << "  " << seat << " " << nameOf(options_.seats[seat]) << ": "
-             << (played.isEmpty() ? std::string("pass") : engine::getDescription(played)) << '\n';
+        out_ << "  seat " << seat << " (" << nameOf(options_.seats[seat]) << ") "
+             << (played.isEmpty() ? std::string("passes")
+                                  : "plays " + engine::getDescription(played))
+             << '\n';
     }
 }
 
 void SelfPlay::onFinished(unsigned seat, PlayerRanking ranking) {
     if (options_.watch && isFirstPlace(ranking)) {
-        out_ << "  " << seat << " " << nameOf(options_.seats[seat]) << " wins\n";
+        out_ << "  seat " << seat << " (" << nameOf(options_.seats[seat]) << ") wins\n";
     }
 }
 

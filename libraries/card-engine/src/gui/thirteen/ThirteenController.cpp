@@ -11,6 +11,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <mutex>
+#include <string>
 
 namespace engine::thirteen {
 
@@ -20,7 +23,18 @@ core::EventDispatcher& dispatcher() {
     return *core::ControllerManager::getInstance().getEventDispatcher();
 }
 
-core::Scheduler& scheduler() { return *core::ControllerManager::getInstance().getScheduler(); }
+core::Scheduler& scheduler() {
+    return *core::ControllerManager::getInstance().getScheduler();
+}
+
+// Diagnostic lines of the search go to the standard output, whole lines at a
+// time although the search's threads share the sink.
+void writeLine(std::string const& text) {
+    static std::mutex mutex;
+    std::lock_guard const lock(mutex);
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fputc('\n', stdout);
+}
 
 } // namespace
 
@@ -31,7 +45,9 @@ ThirteenController::ThirteenController(PointMode pointMode)
     listenerList_->addListener<GameOverListener>([this] { onGameOver(); }, GameOverPriority);
 }
 
-ThirteenController::~ThirteenController() { cancelDecision(); }
+ThirteenController::~ThirteenController() {
+    cancelDecision();
+}
 
 void ThirteenController::onGameOver() {
     if (pointMode_ != PointMode::Score) {
@@ -81,7 +97,9 @@ void ThirteenController::resume() {
     tryNextTurn();
 }
 
-void ThirteenController::pause() { paused_ = true; }
+void ThirteenController::pause() {
+    paused_ = true;
+}
 
 void ThirteenController::undo() {
     if (stateTree_->undo()) {
@@ -208,7 +226,9 @@ void ThirteenController::play(core::CardCollection const& collection) {
     processCommand(command::Play(collection));
 }
 
-void ThirteenController::pass() { processCommand(command::Pass()); }
+void ThirteenController::pass() {
+    processCommand(command::Pass());
+}
 
 void ThirteenController::applyAction(Action const& action) {
     waiting_ = false;
@@ -233,6 +253,7 @@ Parameter ThirteenController::makeParameter(std::chrono::milliseconds budget) {
     parameter.simulationCases = std::max<std::uint32_t>(
         1, static_cast<std::uint32_t>(std::pow(static_cast<double>(budget.count()), 0.35)));
     parameter.maxPlayOuts = MaxPlayOuts;
+    parameter.log = writeLine;
     return parameter;
 }
 

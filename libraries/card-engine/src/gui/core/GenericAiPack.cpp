@@ -9,9 +9,11 @@ namespace engine::core::detail {
 
 namespace {
 
+// Never destroyed: the controller manager, a static as well, may destroy the
+// last pack at exit after this list's own destructor would have run.
 std::vector<GenericAiPackBase*>& livePacks() {
-    static std::vector<GenericAiPackBase*> packs;
-    return packs;
+    static auto* const packs = new std::vector<GenericAiPackBase*>();
+    return *packs;
 }
 
 Scheduler& scheduler() { return *ControllerManager::getInstance().getScheduler(); }

@@ -236,3 +236,20 @@ TEST(ThirteenControllerDeathTest, ThinkingOutOfTurnOrAfterTheGameAborts) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(ThirteenControllerExitTest, AControllerLeftInstalledAtExitGoesCleanly) {
+    // The app may quit with a table open: the manager, a static, then destroys
+    // the controller after other statics are gone.
+    EXPECT_EXIT(
+        {
+            auto& manager = engine::core::ControllerManager::getInstance();
+            manager.setController(std::make_unique<ThirteenController>(PointMode::CountCard));
+            manager.getController()->newGame();
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+} // namespace

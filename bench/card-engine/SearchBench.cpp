@@ -82,14 +82,9 @@ auto countingBuilder(Parameter const& parameter, CountingFinalSelection const& c
     return builder;
 }
 
-// One search on one thread from a fresh deal, 3000 play-outs each.
-void BM_OneSearchFromAFreshDeal(benchmark::State& state) {
+// Play-outs per second of whole searches from fresh deals.
+void measurePlayOuts(benchmark::State& state, Parameter const& parameter) {
     auto const deals = freshDeals(64);
-    Parameter parameter;
-    parameter.maxTimeOut = std::chrono::hours(1);
-    parameter.threadCount = 1;
-    parameter.simulationCases = 1;
-    parameter.maxPlayOuts = 3000;
     CountingFinalSelection counter;
     auto const builder = countingBuilder(parameter, counter);
     std::size_t next = 0;
@@ -99,20 +94,22 @@ void BM_OneSearchFromAFreshDeal(benchmark::State& state) {
     state.counters["playouts/s"] =
         benchmark::Counter(static_cast<double>(*counter.playOuts), benchmark::Counter::kIsRate);
 }
+
+// One search on one thread, 3000 play-outs each.
+void BM_OneSearchFromAFreshDeal(benchmark::State& state) {
+    Parameter parameter;
+    parameter.maxTimeOut = std::chrono::hours(1);
+    parameter.threadCount = 1;
+    parameter.simulationCases = 1;
+    parameter.maxPlayOuts = 3000;
+    measurePlayOuts(state, parameter);
+}
 BENCHMARK(BM_OneSearchFromAFreshDeal)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A whole decision as the table makes it at a budget of 100 ms: 4 tasks of
 // 5 searches each.
 void BM_WholeDecisionFromAFreshDeal(benchmark::State& state) {
-    auto const deals = freshDeals(64);
-    CountingFinalSelection counter;
-    auto const builder = countingBuilder(ThirteenController::makeParameter(100ms), counter);
-    std::size_t next = 0;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(builder.computeActions(deals[next++ % deals.size()], {}));
-    }
-    state.counters["playouts/s"] =
-        benchmark::Counter(static_cast<double>(*counter.playOuts), benchmark::Counter::kIsRate);
+    measurePlayOuts(state, ThirteenController::makeParameter(100ms));
 }
 BENCHMARK(BM_WholeDecisionFromAFreshDeal)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -1,9 +1,8 @@
-#include "TestCards.hpp"
-
 #include "engine/thirteen/Action.hpp"
 
-#include <gtest/gtest.h>
+#include "TestCards.hpp"
 
+#include <gtest/gtest.h>
 #include <sstream>
 
 namespace {

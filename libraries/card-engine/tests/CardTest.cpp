@@ -1,9 +1,7 @@
 #include "TestCards.hpp"
-
 #include "engine/core/Description.hpp"
 
 #include <gtest/gtest.h>
-
 #include <random>
 #include <stdexcept>
 
@@ -18,9 +16,9 @@ using engine::core::ThirteenSuitOrder;
 
 TEST(CardOrder, MapsNaturalIndicesToPlayOrderAndBack) {
     EXPECT_EQ(ThirteenRankOrder::Count, 13u);
-    EXPECT_EQ(ThirteenRankOrder::convertToOrder(0), 11u); // Ace
-    EXPECT_EQ(ThirteenRankOrder::convertToOrder(1), 12u); // Two
-    EXPECT_EQ(ThirteenRankOrder::convertToOrder(2), 0u);  // Three
+    EXPECT_EQ(ThirteenRankOrder::convertToOrder(0), 11u);  // Ace
+    EXPECT_EQ(ThirteenRankOrder::convertToOrder(1), 12u);  // Two
+    EXPECT_EQ(ThirteenRankOrder::convertToOrder(2), 0u);   // Three
     EXPECT_EQ(ThirteenRankOrder::convertToOrder(12), 10u); // King
     for (unsigned natural = 0; natural < 13; ++natural) {
         EXPECT_EQ(ThirteenRankOrder::convertFromOrder(ThirteenRankOrder::convertToOrder(natural)),

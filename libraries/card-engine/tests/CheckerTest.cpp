@@ -1,6 +1,6 @@
-#include "TestCards.hpp"
-
 #include "engine/thirteen/Checker.hpp"
+
+#include "TestCards.hpp"
 
 #include <gtest/gtest.h>
 
@@ -44,11 +44,11 @@ TEST(Checker, RecognisesEachKind) {
         {"4s 4c 4d 4h", Four},
         {"3s 4c 5d", Sequence},
         {"Qs Kc Ah", Sequence},
-        {"Ks Ac 2h", None},          // no Two in a sequence
-        {"2s 3c 4h", None},          // ranks do not wrap
-        {"3s 3c 4d 5h", None},       // a repeated rank
+        {"Ks Ac 2h", None},    // no Two in a sequence
+        {"2s 3c 4h", None},    // ranks do not wrap
+        {"3s 3c 4d 5h", None}, // a repeated rank
         {"3s 4s 5s 6s 7s 8s 9s 10s Js Qs Kd Ah", Sequence},
-        {"3s 3c 4d 4h", None},       // two pairs are no double sequence
+        {"3s 3c 4d 4h", None}, // two pairs are no double sequence
         {"3s 3c 4d 4h 5s 5c", DoubleSequence},
         {"3s 3c 3d 4h 4s 5c", None},
         {"3s 3c 4d 4h 6s 6c", None},

@@ -1,10 +1,10 @@
-#include "gui/core/ControllerListenerProtocol.hpp"
 #include "gui/core/ControllerManager.hpp"
+
+#include "gui/core/ControllerListenerProtocol.hpp"
 #include "gui/core/ControllerProtocol.hpp"
 #include "gui/thirteen/CardPlayerProtocol.hpp"
 
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <stdexcept>
 #include <vector>

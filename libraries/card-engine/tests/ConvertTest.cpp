@@ -1,10 +1,9 @@
-#include "TestCards.hpp"
-
 #include "engine/core/Convert.hpp"
 
-#include <gtest/gtest.h>
+#include "TestCards.hpp"
 
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <string>
 
 namespace {

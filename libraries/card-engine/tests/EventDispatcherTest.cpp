@@ -1,9 +1,9 @@
-#include "gui/core/ControllerManager.hpp"
 #include "gui/core/EventDispatcher.hpp"
+
+#include "gui/core/ControllerManager.hpp"
 #include "gui/core/StateListenerList.hpp"
 
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,18 +11,22 @@
 namespace {
 
 using engine::core::EventDispatcher;
+using engine::core::make_state_event;
+using engine::core::make_state_listener;
 using engine::core::StateEvent;
 using engine::core::StateEventPtr;
 using engine::core::StateListener;
-using engine::core::make_state_event;
-using engine::core::make_state_listener;
 
 // Two kinds of events for the tests; each carries a label.
 using Turn = StateListener<2, std::string const&>;
 using Played = StateListener<3, std::string const&>;
 
-StateEventPtr turn(std::string label) { return make_state_event<StateEvent<Turn>>(label); }
-StateEventPtr played(std::string label) { return make_state_event<StateEvent<Played>>(label); }
+StateEventPtr turn(std::string label) {
+    return make_state_event<StateEvent<Turn>>(label);
+}
+StateEventPtr played(std::string label) {
+    return make_state_event<StateEvent<Played>>(label);
+}
 
 // Listeners that write "<name>:<label>" into one shared journal.
 class Journal {
@@ -34,6 +38,20 @@ public:
         return make_state_listener<Listener>(
             [this, name](std::string const& label) { entries.push_back(name + ":" + label); });
     }
+};
+
+// A dispatcher with one listener of each kind, both at priority 0.
+class TurnAndPlayListeners : public testing::Test {
+protected:
+    TurnAndPlayListeners() {
+        dispatcher.addListener(turns.get(), 0);
+        dispatcher.addListener(plays.get(), 0);
+    }
+
+    EventDispatcher dispatcher;
+    Journal journal;
+    std::unique_ptr<Turn> turns = journal.listener<Turn>("turn");
+    std::unique_ptr<Played> plays = journal.listener<Played>("played");
 };
 
 TEST(EventDispatcher, HigherPriorityFirstAndRegistrationOrderAmongEquals) {
@@ -61,13 +79,7 @@ TEST(EventDispatcher, HigherPriorityFirstAndRegistrationOrderAmongEquals) {
     EXPECT_TRUE(dispatcher.isRegistered(e.get()));
 }
 
-TEST(EventDispatcher, AnEventReachesOnlyTheListenersOfItsId) {
-    EventDispatcher dispatcher;
-    Journal journal;
-    auto turns = journal.listener<Turn>("turn");
-    auto plays = journal.listener<Played>("played");
-    dispatcher.addListener(turns.get(), 0);
-    dispatcher.addListener(plays.get(), 0);
+TEST_F(TurnAndPlayListeners, AnEventReachesOnlyTheListenersOfItsId) {
     dispatcher.dispatchEvent(played("x"));
     EXPECT_EQ(journal.entries, (std::vector<std::string>{"played:x"}));
 }
@@ -82,13 +94,7 @@ TEST(EventDispatcher, NextEventIsTheHeadOrAnEmptyPointer) {
     EXPECT_EQ(head->getId(), 3u);
 }
 
-TEST(EventDispatcher, DispatchStopsAtTheFirstEventThePredicateRejects) {
-    EventDispatcher dispatcher;
-    Journal journal;
-    auto turns = journal.listener<Turn>("turn");
-    auto plays = journal.listener<Played>("played");
-    dispatcher.addListener(turns.get(), 0);
-    dispatcher.addListener(plays.get(), 0);
+TEST_F(TurnAndPlayListeners, DispatchStopsAtTheFirstEventThePredicateRejects) {
     engine::core::StateEventList events;
     events.push_back(played("1"));
     events.push_back(played("2"));
@@ -141,8 +147,8 @@ TEST(EventDispatcherDeathTest, ListenerChangesAndClearingDuringADispatchAbort) {
     auto const insideDispatch = [](auto&& action) {
         EventDispatcher dispatcher;
         auto other = make_state_listener<Played>([](std::string const&) {});
-        auto listener = make_state_listener<Turn>(
-            [&](std::string const&) { action(dispatcher, other.get()); });
+        auto listener =
+            make_state_listener<Turn>([&](std::string const&) { action(dispatcher, other.get()); });
         dispatcher.addListener(listener.get(), 0);
         dispatcher.dispatchEvent(turn("x"));
     };
@@ -150,10 +156,9 @@ TEST(EventDispatcherDeathTest, ListenerChangesAndClearingDuringADispatchAbort) {
                      dispatcher.addListener(other, 1);
                  }),
                  "Assertion `false' failed");
-    EXPECT_DEATH(insideDispatch([](EventDispatcher& dispatcher, auto*) {
-                     dispatcher.clearEvents({});
-                 }),
-                 "not isDispatching_");
+    EXPECT_DEATH(
+        insideDispatch([](EventDispatcher& dispatcher, auto*) { dispatcher.clearEvents({}); }),
+        "not isDispatching_");
     EXPECT_DEATH(
         {
             EventDispatcher dispatcher;

@@ -1,5 +1,6 @@
 #include "gui/thirteen/RandomizedNodeCreator.hpp"
 
+#include "SearchPositions.hpp"
 #include "StateTestSupport.hpp"
 
 #include <gtest/gtest.h>
@@ -52,12 +53,7 @@ TEST(RandomizedNodeCreator, DealsTheHiddenCardsAnewAndKeepsEverythingElse) {
 }
 
 TEST(RandomizedNodeCreator, AnInstantWinInTheMoversOwnHandDoesNotMakeItDealForever) {
-    // Seat 0 holds a dragon (every rank from Three to Ace) that was given by
-    // hand: no redeal of the others can clear it.
-    auto const state = test::position(
-        test::PointMode::CountCard,
-        {"3s 4s 5s 6s 7s 8s 9s 10s Js Qs Ks As 2s", "3c 4c 5c 6c 7c 8c 9c 10c Jc Qc Kc Ac 2c",
-         "3d 4d 5d 6d 7d 8d 9d 10d Jd Qd Kd Ad 2d", "3h 4h 5h 6h 7h 8h 9h 10h Jh Qh Kh Ah 2h"});
+    auto const state = test::selfWinningPosition();
     auto const root = RandomizedNodeCreator().createNode(state);
     EXPECT_EQ(root.getState().getCollection(0), state.getCollection(0));
     EXPECT_FALSE(root.getState().isOver());

@@ -1,8 +1,8 @@
-#include "engine/core/CardCollection.hpp"
 #include "engine/utility/StaticVector.hpp"
 
-#include <gtest/gtest.h>
+#include "engine/core/CardCollection.hpp"
 
+#include <gtest/gtest.h>
 #include <memory>
 #include <stdexcept>
 #include <string>

@@ -14,7 +14,7 @@
 namespace test {
 
 inline engine::core::Card card(std::string_view text) {
-    static constexpr std::string_view ranks[] = {"3", "4", "5", "6", "7", "8", "9",
+    static constexpr std::string_view ranks[] = {"3",  "4", "5", "6", "7", "8", "9",
                                                  "10", "J", "Q", "K", "A", "2"};
     static constexpr std::string_view suits = "scdh";
     if (text.size() < 2) {
@@ -43,7 +43,7 @@ inline engine::core::CardCollection cards(std::string const& text) {
 
 // The same short form back, ascending, for readable failure messages.
 inline std::string text(engine::core::CardCollection const& collection) {
-    static constexpr std::string_view ranks[] = {"3", "4", "5", "6", "7", "8", "9",
+    static constexpr std::string_view ranks[] = {"3",  "4", "5", "6", "7", "8", "9",
                                                  "10", "J", "Q", "K", "A", "2"};
     static constexpr std::string_view suits = "scdh";
     if (collection.isEmpty()) {

@@ -2,8 +2,8 @@
 #include "engine/thirteen/StateCommands.hpp"
 
 #include <algorithm>
-#include <optional>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 

@@ -1,15 +1,14 @@
+#include "gui/core/GenericAiPack.hpp"
+
 #include "PolledWait.hpp"
 #include "ToyGame.hpp"
-
 #include "gui/core/ControllerManager.hpp"
-#include "gui/core/GenericAiPack.hpp"
 #include "gui/core/Scheduler.hpp"
-
-#include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <gtest/gtest.h>
 #include <memory>
 #include <stop_token>
 #include <string>
@@ -29,10 +28,14 @@ engine::core::Scheduler& scheduler() {
     return *engine::core::ControllerManager::getInstance().getScheduler();
 }
 
-bool pollIsRegistered() { return scheduler().isScheduled(Pack::SchedulerKey); }
+bool pollIsRegistered() {
+    return scheduler().isScheduled(Pack::SchedulerKey);
+}
 
 // One tick of the table's loop.
-void tick() { scheduler().process(16ms); }
+void tick() {
+    scheduler().process(16ms);
+}
 
 // A computation that answers at once with a fixed take.
 std::unique_ptr<GenericAi<Pile>> startedAi(unsigned stones) {
@@ -67,12 +70,13 @@ TEST(GenericAiPack, AFinishedMoveReachesItsCallbackOnTheMainThreadOnce) {
     Pack pack;
     std::vector<unsigned> delivered;
     std::vector<std::thread::id> threads;
-    pack.compute(startedAi(2),
-                 [&](Take const& take) {
-                     delivered.push_back(take.stones);
-                     threads.push_back(std::this_thread::get_id());
-                 },
-                 0ms);
+    pack.compute(
+        startedAi(2),
+        [&](Take const& take) {
+            delivered.push_back(take.stones);
+            threads.push_back(std::this_thread::get_id());
+        },
+        0ms);
     ASSERT_TRUE(tickUntil([&] { return not delivered.empty(); }));
     tick();
     tick();
@@ -84,7 +88,9 @@ TEST(GenericAiPack, AFinishedMoveReachesItsCallbackOnTheMainThreadOnce) {
 TEST(GenericAiPack, StoppedComputationsGoWithoutTheirCallbackAndTheNextOneDelivers) {
     Pack pack;
     std::vector<unsigned> delivered;
-    auto record = [&](Take const& take) { delivered.push_back(take.stones); };
+    auto record = [&](Take const& take) {
+        delivered.push_back(take.stones);
+    };
     pack.compute(startedAi(1), record, 0ms);
     pack.stop();
     pack.compute(startedAi(2), record, 0ms);
@@ -95,7 +101,9 @@ TEST(GenericAiPack, StoppedComputationsGoWithoutTheirCallbackAndTheNextOneDelive
 TEST(GenericAiPack, OfTwoReadyMovesTheLaterAddedIsDeliveredFirst) {
     Pack pack;
     std::vector<unsigned> delivered;
-    auto record = [&](Take const& take) { delivered.push_back(take.stones); };
+    auto record = [&](Take const& take) {
+        delivered.push_back(take.stones);
+    };
     auto first = startedAi(1);
     auto second = startedAi(2);
     ASSERT_TRUE(test::eventually([&] {
@@ -113,8 +121,8 @@ TEST(GenericAiPack, AMoveIsHandedOverOnlyAfterItsMinimumTime) {
     auto ai = startedAi(1);
     auto const* watched = ai.get();
     std::chrono::milliseconds elapsedAtDelivery{-1};
-    pack.compute(std::move(ai), [&](Take const&) { elapsedAtDelivery = watched->getElapsedTime(); },
-                 30ms);
+    pack.compute(
+        std::move(ai), [&](Take const&) { elapsedAtDelivery = watched->getElapsedTime(); }, 30ms);
     ASSERT_TRUE(tickUntil([&] { return elapsedAtDelivery >= 0ms; }));
     EXPECT_GT(elapsedAtDelivery, 30ms);
 }
@@ -131,7 +139,8 @@ TEST(GenericAiPack, DroppingARunningSearchReturnsOnceTheSearchHasSeenTheStop) {
     });
     ai->computeMove(Pile(3));
     bool delivered = false;
-    pack.compute(std::move(ai), [&](Take const&) { delivered = true; }, 0ms);
+    pack.compute(
+        std::move(ai), [&](Take const&) { delivered = true; }, 0ms);
     ASSERT_TRUE(test::eventually([&] { return running.load(); }));
     pack.stop();
     tick(); // removes it, which waits for its thread
@@ -145,12 +154,15 @@ TEST(GenericAiPack, TwoPacksCanLiveAtOnceAndBothArePolled) {
     auto older = std::make_unique<Pack>();
     auto newer = std::make_unique<Pack>();
     std::vector<std::string> delivered;
-    older->compute(startedAi(1), [&](Take const&) { delivered.push_back("older"); }, 0ms);
-    newer->compute(startedAi(2), [&](Take const&) { delivered.push_back("newer"); }, 0ms);
+    older->compute(
+        startedAi(1), [&](Take const&) { delivered.push_back("older"); }, 0ms);
+    newer->compute(
+        startedAi(2), [&](Take const&) { delivered.push_back("newer"); }, 0ms);
     ASSERT_TRUE(tickUntil([&] { return delivered.size() == 2; }));
     older.reset();
     EXPECT_TRUE(pollIsRegistered());
-    newer->compute(startedAi(2), [&](Take const&) { delivered.push_back("newer"); }, 0ms);
+    newer->compute(
+        startedAi(2), [&](Take const&) { delivered.push_back("newer"); }, 0ms);
     ASSERT_TRUE(tickUntil([&] { return delivered.size() == 3; }));
     newer.reset();
     EXPECT_FALSE(pollIsRegistered());

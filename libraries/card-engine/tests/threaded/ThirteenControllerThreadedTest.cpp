@@ -1,5 +1,6 @@
 #include "ControllerTable.hpp"
 #include "PolledWait.hpp"
+#include "SearchPositions.hpp"
 #include "StateTestSupport.hpp"
 
 #include <algorithm>
@@ -254,10 +255,7 @@ TEST(ThirteenControllerThreaded, TheSearchReadsOnlyItsOwnCopiesOfTheState) {
 }
 
 TEST(ThirteenControllerThreaded, ASeatWhoseOwnHandIsAnInstantWinStillGetsAMove) {
-    auto const state = test::position(
-        test::PointMode::CountCard,
-        {"3s 4s 5s 6s 7s 8s 9s 10s Js Qs Ks As 2s", "3c 4c 5c 6c 7c 8c 9c 10c Jc Qc Kc Ac 2c",
-         "3d 4d 5d 6d 7d 8d 9d 10d Jd Qd Kd Ad 2d", "3h 4h 5h 6h 7h 8h 9h 10h Jh Qh Kh Ah 2h"});
+    auto const state = test::selfWinningPosition();
     ControllerTable table;
     table.controller().loadGame(state);
     table.controller().think(0, 5ms, 5ms);

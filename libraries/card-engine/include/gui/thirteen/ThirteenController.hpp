@@ -82,6 +82,8 @@ public:
 
 private:
     void loadState(State const& state);
+    bool canGo(bool (core::detail::StateTreeBase::*there)(),
+               bool (core::detail::StateTreeBase::*back)()) const;
     // Runs a command on the current leaf; the decision in flight is cancelled.
     core::StateEventList runCommand(core::StateCommandProtocol<State> const& command);
     void currentStateChanged();

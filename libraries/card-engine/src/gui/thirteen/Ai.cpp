@@ -29,8 +29,8 @@ TreeBuilder makeTreeBuilder(Parameter const& parameter) {
 }
 
 core::GenericAi<State> createAi(Parameter const& parameter) {
-    return core::GenericAi<State>(
-        typename core::GenericAi<State>::MoveFunction([parameter](State state, std::stop_token stop) {
+    return core::GenericAi<State>(typename core::GenericAi<State>::MoveFunction(
+        [parameter](State state, std::stop_token stop) {
             return makeTreeBuilder(parameter).computeActions(state, parameter.log, stop);
         }));
 }

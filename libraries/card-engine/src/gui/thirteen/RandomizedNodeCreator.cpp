@@ -53,8 +53,7 @@ mcts::Node<State> RandomizedNodeCreator::createNode(State const& state) const {
         }
     }
     redeal(copy, state, cards, playerIndex);
-    return mcts::Node<State>::createRootNode(copy.getLastPlayerIndex(), copy.getLastAction(),
-                                             copy);
+    return mcts::Node<State>::createRootNode(copy.getLastPlayerIndex(), copy.getLastAction(), copy);
 }
 
 } // namespace engine::thirteen

@@ -122,24 +122,25 @@ void ThirteenController::step() {
     nextTurn();
 }
 
-// The probes move along the history and back; the leaf in view is the same
-// afterwards, so they count as no change.
-bool ThirteenController::canUndo() const {
-    if (not stateTree_->undo()) {
+// Moves along the history and back, so the leaf in view is the same
+// afterwards: the probe counts as no change. The stateless root is no place
+// to go to.
+bool ThirteenController::canGo(bool (core::detail::StateTreeBase::*there)(),
+                               bool (core::detail::StateTreeBase::*back)()) const {
+    if (not((*stateTree_).*there)()) {
         return false;
     }
     bool const hasState = stateTree_->hasState();
-    stateTree_->redo();
+    ((*stateTree_).*back)();
     return hasState;
 }
 
+bool ThirteenController::canUndo() const {
+    return canGo(&core::detail::StateTreeBase::undo, &core::detail::StateTreeBase::redo);
+}
+
 bool ThirteenController::canRedo() const {
-    if (not stateTree_->redo()) {
-        return false;
-    }
-    bool const hasState = stateTree_->hasState();
-    stateTree_->undo();
-    return hasState;
+    return canGo(&core::detail::StateTreeBase::redo, &core::detail::StateTreeBase::undo);
 }
 
 bool ThirteenController::canStep() const {

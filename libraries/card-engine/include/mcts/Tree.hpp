@@ -30,8 +30,8 @@ public:
         maxTimeOut_ = maxTimeOut;
         return *this;
     }
-    // A moment the search must not run past, whatever its own budget says;
-    // none by default.
+    // A moment the search must not run past, whatever its own budget says:
+    // it ends before a batch that would likely end later. None by default.
     Tree& setDeadline(Clock::time_point deadline) {
         deadline_ = deadline;
         return *this;
@@ -50,20 +50,24 @@ public:
     }
 
     // Runs batches of play-outs until the budget is spent or the deadline
-    // passed, the cap is reached or a stop is requested; at least one batch
+    // comes, the cap is reached or a stop is requested; at least one batch
     // always runs, so the root has a child to choose. The clock and the stop
     // request are read only between batches.
     ActionType computeAction(NodeT root, [[maybe_unused]] Log const& log,
                              std::stop_token const& stop = {}) {
         auto const start = Clock::now();
         auto const budget = std::chrono::microseconds(maxTimeOut_);
+        auto batchStart = start;
         std::uint32_t count = 0;
         do {
             for (std::uint32_t step = 0; step < BatchSize; ++step) {
                 fourSteps(root);
             }
             auto const now = Clock::now();
-            if (budget < now - start || deadline_ < now || stop.stop_requested()) {
+            // No batch starts that would likely end past the deadline.
+            auto const nextBatchEnd = now + (now - batchStart);
+            batchStart = now;
+            if (budget < now - start || deadline_ < nextBatchEnd || stop.stop_requested()) {
                 break;
             }
             count += BatchSize;

@@ -1,15 +1,32 @@
 #include "engine/thirteen/PlayerState.hpp"
 
 #include "engine/thirteen/Generator.hpp"
+#include "engine/thirteen/Seats.hpp"
 #include "engine/utility/Assert.hpp"
 
+#include <array>
 #include <string>
 
 namespace engine::thirteen {
 namespace {
 
-std::string keyOf(SizeType playerIndex, char const* field) {
-    return "player_" + std::to_string(playerIndex) + "_" + field;
+enum Field { Passed, PassedBomb, ShouldCompensate, Ranking, InstantWinField, Points, Collection };
+
+// The seven keys of each seat, made once: saving and loading a state looks
+// up all 28 of them.
+std::string const& keyOf(SizeType playerIndex, Field field) {
+    static auto const keys = [] {
+        char const* const names[] = {"passed",      "passed_bomb", "should_compensate", "ranking",
+                                     "instant_win", "points",      "collection"};
+        std::array<std::array<std::string, 7>, PlayerCount> table;
+        for (SizeType seat = 0; seat < PlayerCount; ++seat) {
+            for (SizeType name = 0; name < 7; ++name) {
+                table[seat][name] = "player_" + std::to_string(seat) + "_" + names[name];
+            }
+        }
+        return table;
+    }();
+    return keys.at(playerIndex)[field];
 }
 
 bool beatsTable(core::CardCollection const& hand, core::CardCollection const& winningCollection) {
@@ -53,23 +70,23 @@ InstantWin PlayerState::checkInstantWin(bool firstMatch) {
 }
 
 void PlayerState::save(SizeType playerIndex, StringMap& map) const {
-    engine::save(map, keyOf(playerIndex, "passed"), passed_);
-    engine::save(map, keyOf(playerIndex, "passed_bomb"), passedBomb_);
-    engine::save(map, keyOf(playerIndex, "should_compensate"), shouldCompensate_);
-    engine::save(map, keyOf(playerIndex, "ranking"), ranking_);
-    engine::save(map, keyOf(playerIndex, "instant_win"), instantWin_);
-    engine::save(map, keyOf(playerIndex, "points"), points_);
-    engine::save(map, keyOf(playerIndex, "collection"), collection_);
+    engine::save(map, keyOf(playerIndex, Passed), passed_);
+    engine::save(map, keyOf(playerIndex, PassedBomb), passedBomb_);
+    engine::save(map, keyOf(playerIndex, ShouldCompensate), shouldCompensate_);
+    engine::save(map, keyOf(playerIndex, Ranking), ranking_);
+    engine::save(map, keyOf(playerIndex, InstantWinField), instantWin_);
+    engine::save(map, keyOf(playerIndex, Points), points_);
+    engine::save(map, keyOf(playerIndex, Collection), collection_);
 }
 
 bool PlayerState::load(SizeType playerIndex, StringMap const& map) {
-    return engine::load(map, keyOf(playerIndex, "passed"), passed_) &&
-           engine::load(map, keyOf(playerIndex, "passed_bomb"), passedBomb_) &&
-           engine::load(map, keyOf(playerIndex, "should_compensate"), shouldCompensate_) &&
-           engine::load(map, keyOf(playerIndex, "ranking"), ranking_) &&
-           engine::load(map, keyOf(playerIndex, "instant_win"), instantWin_) &&
-           engine::load(map, keyOf(playerIndex, "points"), points_) &&
-           engine::load(map, keyOf(playerIndex, "collection"), collection_);
+    return engine::load(map, keyOf(playerIndex, Passed), passed_) &&
+           engine::load(map, keyOf(playerIndex, PassedBomb), passedBomb_) &&
+           engine::load(map, keyOf(playerIndex, ShouldCompensate), shouldCompensate_) &&
+           engine::load(map, keyOf(playerIndex, Ranking), ranking_) &&
+           engine::load(map, keyOf(playerIndex, InstantWinField), instantWin_) &&
+           engine::load(map, keyOf(playerIndex, Points), points_) &&
+           engine::load(map, keyOf(playerIndex, Collection), collection_);
 }
 
 } // namespace engine::thirteen

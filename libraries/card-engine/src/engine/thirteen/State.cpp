@@ -152,7 +152,8 @@ void State::findMoves(SizeType playerIndex, FindCallback callback, Tag tag) cons
         if (not isBombRound()) {
             return;
         }
-        if (winningCollection_.getSize() == 8) {
+        // A bomb round's collections of eight cards or more are double sequences.
+        if (winningCollection_.getSize() >= 8) {
             ENGINE_ASSERT(Checker::isDoubleSequence(getCards<MaxCardsPerPlayer>(winningCollection_)));
             generator.findBetterDoubleSequences(reportPlay, tag);
         } else {

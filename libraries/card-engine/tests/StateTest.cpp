@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <type_traits>
 
 namespace {
@@ -126,6 +127,25 @@ TEST(State, ARandomMoveIsOneOfTheLegalMovesAndASingleOptionIsPlayed) {
     auto lead = position(PointMode::CountCard, {"5s", "6s 10c", "7s Jc", "8s Qc"});
     lead.applyRandomAction();
     EXPECT_TRUE(lead.isOver());
+}
+
+TEST(State, RandomMovesAreDrawnEvenlyFromTheLegalMoves) {
+    auto state = position(PointMode::CountCard, {"5s 9c", "6s 10c Jd Kh Ah", "7s Jc", "8s Qc"});
+    state.applyAction(play("5s"));
+    auto const moves = state.getLegalMoves(1);
+    ASSERT_EQ(moves.size(), 6u); // the pass and five singles
+    std::map<std::uint64_t, int> chosen;
+    constexpr int Draws = 12000;
+    for (int draw = 0; draw < Draws; ++draw) {
+        auto copy = state;
+        copy.playRandomMove();
+        ++chosen[copy.getLastCollection().getMask()];
+    }
+    ASSERT_EQ(chosen.size(), moves.size());
+    for (auto const& [mask, count] : chosen) {
+        // Five standard deviations either side of 2000.
+        EXPECT_NEAR(count, Draws / 6, 200) << text(CardCollection(mask));
+    }
 }
 
 TEST(State, NewGameEventCarriesTheFirstSeatAndTheFourHands) {

@@ -39,10 +39,15 @@ public:
     // Deals again on every call.
     State build() const override;
 
-    // The 52 card indices, shuffled.
+    // The 52 card indices, shuffled; seeded from the random device, or with
+    // the given seed.
+    static std::vector<SizeType> generateCardIndices();
     static std::vector<SizeType> generateCardIndices(std::uint32_t seed);
     // Deals the indices in blocks of thirteen and, with a chance that falls
-    // with the deal level, gives seat 0 a preset hand.
+    // with the deal level, gives seat 0 a preset hand. The rigging draws are
+    // seeded with the time in seconds, or with the given seed.
+    static Array<core::CardCollection> generateCardCollections(std::vector<SizeType> const& indices,
+                                                               int level);
     static Array<core::CardCollection>
     generateCardCollections(std::vector<SizeType> const& indices, int level,
                             std::uint32_t riggingSeed);

@@ -4,6 +4,7 @@
 #include "engine/thirteen/Generator.hpp"
 #include "engine/utility/Assert.hpp"
 
+#include <cstdint>
 #include <random>
 
 namespace engine::thirteen {
@@ -215,6 +216,22 @@ std::minstd_rand& playOutGenerator() {
     return generator;
 }
 
+// Uniform in [0, bound): the generator's value times the bound, split into a
+// quotient and a remainder by its range, rejecting the few remainders that
+// would favour some quotients. One multiplication per draw in the play-outs,
+// where a division-based draw per reported move was the largest cost.
+SizeType drawBelow(std::minstd_rand& generator, SizeType bound) {
+    constexpr std::uint64_t Range = std::minstd_rand::max() - std::minstd_rand::min() + 1;
+    auto product = std::uint64_t{generator() - std::minstd_rand::min()} * bound;
+    if (product % Range < bound) {
+        auto const threshold = Range % bound;
+        while (product % Range < threshold) {
+            product = std::uint64_t{generator() - std::minstd_rand::min()} * bound;
+        }
+    }
+    return static_cast<SizeType>(product / Range);
+}
+
 } // namespace
 
 void State::playRandomMove(SizeType playerIndex) {
@@ -226,7 +243,7 @@ void State::playRandomMove(SizeType playerIndex) {
         playerIndex,
         [&](Action const& move) {
             ++count;
-            if (std::uniform_int_distribution<SizeType>(1, count)(generator) == 1) {
+            if (drawBelow(generator, count) == 0) {
                 chosen = move;
             }
         },

@@ -42,16 +42,19 @@ RiggingThresholds riggingThresholds(int level) {
 
 template <std::size_t Size>
 CardCollection drawPresetHand(std::array<std::uint64_t, Size> const& table,
-                              std::uint32_t riggingSeed) {
-    std::mt19937 generator(riggingSeed);
+                              std::uint32_t seed) {
+    std::mt19937 generator(seed);
     std::uniform_int_distribution<std::size_t> entry(0, Size - 1);
     return CardCollection(table[entry(generator)]);
 }
 
-DealSeeds productionSeeds() {
+std::uint32_t shuffleSeed() {
     std::random_device device("/dev/urandom");
-    return {static_cast<std::uint32_t>(device()), static_cast<std::uint32_t>(std::time(nullptr))};
+    return static_cast<std::uint32_t>(device());
 }
+
+// All deals within the same second take the same rigging decision.
+std::uint32_t riggingSeed() { return static_cast<std::uint32_t>(std::time(nullptr)); }
 
 } // namespace
 
@@ -72,6 +75,10 @@ StateBuilder& StateBuilder::setDealSeeds(DealSeeds const& seeds) {
     return *this;
 }
 
+std::vector<SizeType> StateBuilder::generateCardIndices() {
+    return generateCardIndices(shuffleSeed());
+}
+
 std::vector<SizeType> StateBuilder::generateCardIndices(std::uint32_t seed) {
     std::vector<SizeType> indices(DeckSize);
     std::iota(indices.begin(), indices.end(), SizeType{0});
@@ -81,13 +88,18 @@ std::vector<SizeType> StateBuilder::generateCardIndices(std::uint32_t seed) {
 }
 
 Array<CardCollection> StateBuilder::generateCardCollections(std::vector<SizeType> const& indices,
-                                                            int level, std::uint32_t riggingSeed) {
+                                                            int level) {
+    return generateCardCollections(indices, level, riggingSeed());
+}
+
+Array<CardCollection> StateBuilder::generateCardCollections(std::vector<SizeType> const& indices,
+                                                            int level, std::uint32_t seed) {
     Array<CardCollection> collections{};
     for (SizeType cardIndex = 0; cardIndex < DeckSize; ++cardIndex) {
         ENGINE_ASSERT(cardIndex < indices.size());
         collections[cardIndex / MaxCardsPerPlayer].insert(Card(indices[cardIndex]));
     }
-    std::mt19937 generator(riggingSeed);
+    std::mt19937 generator(seed);
     std::uniform_int_distribution<unsigned> draw(0, 100000);
     unsigned const r1 = draw(generator) % 100;
     unsigned const r2 = draw(generator) % 100;
@@ -95,8 +107,8 @@ Array<CardCollection> StateBuilder::generateCardCollections(std::vector<SizeType
     auto const thresholds = riggingThresholds(level);
     if (r1 < thresholds.first || r2 < thresholds.second) {
         bool const fromTableB = r2 < thresholds.tableB && r3 >= 70;
-        auto const hand = fromTableB ? drawPresetHand(presetHandTableB, riggingSeed)
-                                     : drawPresetHand(presetHandTableA, riggingSeed);
+        auto const hand = fromTableB ? drawPresetHand(presetHandTableB, seed)
+                                     : drawPresetHand(presetHandTableA, seed);
         swapCardCollection(collections, 0, hand);
     }
     return collections;
@@ -130,7 +142,7 @@ void StateBuilder::swapCardCollection(Array<CardCollection>& collections, SizeTy
 }
 
 State StateBuilder::build() const {
-    auto const seeds = seeds_ ? *seeds_ : productionSeeds();
+    auto const seeds = seeds_ ? *seeds_ : DealSeeds{shuffleSeed(), riggingSeed()};
     auto collections =
         generateCardCollections(generateCardIndices(seeds.shuffle), dealLevel_, seeds.rigging);
     if (hasCardCollections_) {

@@ -5,7 +5,6 @@
 #include "engine/thirteen/StateBuilder.hpp"
 
 #include <benchmark/benchmark.h>
-
 #include <cstdint>
 #include <random>
 #include <vector>

@@ -57,7 +57,9 @@ private:
     std::mt19937_64 engine_{20260101};
 };
 
-Card cardAt(SizeType rank, SizeType suit) { return Card(CardRank(rank), CardSuit(suit)); }
+Card cardAt(SizeType rank, SizeType suit) {
+    return Card(CardRank(rank), CardSuit(suit));
+}
 
 // Adds random cards below the Two (or of any rank) until the hand is full.
 void fill(CardCollection& hand, Random& random, bool withTwos) {
@@ -128,8 +130,7 @@ std::vector<std::uint64_t> drawTable(Random& random, Draw draw, std::size_t size
 }
 
 void write(std::ostream& out, char const* name, std::vector<std::uint64_t> const& table) {
-    out << "constinit std::array<std::uint64_t, " << table.size() << "> const " << name
-        << " = {\n";
+    out << "constinit std::array<std::uint64_t, " << table.size() << "> const " << name << " = {\n";
     for (std::size_t i = 0; i < table.size(); ++i) {
         char text[32];
         std::snprintf(text, sizeof text, "0x%013llXULL,",

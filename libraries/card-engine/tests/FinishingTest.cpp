@@ -3,7 +3,6 @@
 // the sound score and casino endings.
 
 #include "StateTestSupport.hpp"
-
 #include "engine/thirteen/Evaluator.hpp"
 #include "engine/thirteen/Generator.hpp"
 
@@ -32,14 +31,14 @@ TEST(Finishing, LosersPayOnePointPerCardInDescendingSeatOrder) {
     auto state = seatOneGoesOut(PointMode::CountCard, "7d");
     auto const events = apply(state, play("7d"));
     EXPECT_EQ(withoutStates(record(events)),
-              (std::vector<Event>{
-                  played(1, "", "7d", ""), finished(1, PlayerRanking::First, ""),
-                  pointsChanged(3, 0, 0), pointsChanged(3, -2, -2),
-                  finished(3, PlayerRanking::Last, "10s As"), pointsChanged(2, 0, 0),
-                  pointsChanged(2, -5, -5), finished(2, PlayerRanking::Last, "5s 7s 9d Jc Qh"),
-                  pointsChanged(0, 0, 0), pointsChanged(0, -7, -7),
-                  finished(0, PlayerRanking::Last, "3c 4d 6h 8s 9c Jd Kh"),
-                  pointsChanged(1, 14, 14), gameOver()}));
+              (std::vector<Event>{played(1, "", "7d", ""), finished(1, PlayerRanking::First, ""),
+                                  pointsChanged(3, 0, 0), pointsChanged(3, -2, -2),
+                                  finished(3, PlayerRanking::Last, "10s As"),
+                                  pointsChanged(2, 0, 0), pointsChanged(2, -5, -5),
+                                  finished(2, PlayerRanking::Last, "5s 7s 9d Jc Qh"),
+                                  pointsChanged(0, 0, 0), pointsChanged(0, -7, -7),
+                                  finished(0, PlayerRanking::Last, "3c 4d 6h 8s 9c Jd Kh"),
+                                  pointsChanged(1, 14, 14), gameOver()}));
     EXPECT_TRUE(state.isOver());
     EXPECT_EQ(state.getFirstPlayerIndex(), 1u);
     EXPECT_TRUE(state.getNextRequiredCollection().isEmpty());
@@ -76,15 +75,15 @@ TEST(Finishing, OneFrozenSeatPaysItsDoubledPenaltyAndTheWinnerIsRankedWithFreeze
     auto state = position(PointMode::CountCard, {"5c 6c 8c", "4d", ThirteenSpades, "9d 10d"},
                           {{"next_player_index", "1"}});
     auto const events = apply(state, play("4d"));
-    EXPECT_EQ(withoutStates(record(events)),
-              (std::vector<Event>{
-                  played(1, "", "4d", ""), pointsChanged(2, 0, 0), pointsChanged(2, -26, -26),
-                  finished(2, PlayerRanking::Frozen, ThirteenSpades),
-                  finished(1, PlayerRanking::FirstWithFreeze, ""), pointsChanged(3, 0, 0),
-                  pointsChanged(3, -2, -2), finished(3, PlayerRanking::Last, "9d 10d"),
-                  pointsChanged(0, 0, 0), pointsChanged(0, -3, -3),
-                  finished(0, PlayerRanking::Last, "5c 6c 8c"), pointsChanged(1, 31, 31),
-                  gameOver()}));
+    EXPECT_EQ(
+        withoutStates(record(events)),
+        (std::vector<Event>{
+            played(1, "", "4d", ""), pointsChanged(2, 0, 0), pointsChanged(2, -26, -26),
+            finished(2, PlayerRanking::Frozen, ThirteenSpades),
+            finished(1, PlayerRanking::FirstWithFreeze, ""), pointsChanged(3, 0, 0),
+            pointsChanged(3, -2, -2), finished(3, PlayerRanking::Last, "9d 10d"),
+            pointsChanged(0, 0, 0), pointsChanged(0, -3, -3),
+            finished(0, PlayerRanking::Last, "5c 6c 8c"), pointsChanged(1, 31, 31), gameOver()}));
     EXPECT_EQ(state.getFirstPlayerIndex(), 1u);
 }
 
@@ -98,15 +97,15 @@ State twoFrozenSeats(bool seatTwoCompensates, bool seatThreeCompensates) {
 TEST(Finishing, TheFrozenSeatThatCouldHaveBeatenPaysForAllFrozenSeats) {
     auto state = twoFrozenSeats(false, true);
     auto const events = apply(state, play("4c"));
-    EXPECT_EQ(withoutStates(record(events)),
-              (std::vector<Event>{
-                  played(1, "", "4c", ""), pointsChanged(3, 0, 0), pointsChanged(2, 0, 0),
-                  pointsChanged(3, -52, -52),
-                  finished(3, PlayerRanking::FrozenCompensating, ThirteenSpades),
-                  finished(2, PlayerRanking::Frozen, ThirteenHearts),
-                  finished(1, PlayerRanking::FirstWithFreeze, ""), pointsChanged(0, 0, 0),
-                  pointsChanged(0, -2, -2), finished(0, PlayerRanking::Last, "5c 6d"),
-                  pointsChanged(1, 54, 54), gameOver()}));
+    EXPECT_EQ(
+        withoutStates(record(events)),
+        (std::vector<Event>{played(1, "", "4c", ""), pointsChanged(3, 0, 0), pointsChanged(2, 0, 0),
+                            pointsChanged(3, -52, -52),
+                            finished(3, PlayerRanking::FrozenCompensating, ThirteenSpades),
+                            finished(2, PlayerRanking::Frozen, ThirteenHearts),
+                            finished(1, PlayerRanking::FirstWithFreeze, ""), pointsChanged(0, 0, 0),
+                            pointsChanged(0, -2, -2), finished(0, PlayerRanking::Last, "5c 6d"),
+                            pointsChanged(1, 54, 54), gameOver()}));
     EXPECT_EQ(state.getPoints(2), 0);
     // The compensating seat leads the next deal.
     EXPECT_EQ(state.getFirstPlayerIndex(), 3u);
@@ -124,7 +123,10 @@ TEST(Finishing, WithTwoCompensatingSeatsTheFirstRoundFromTheWinnerPays) {
 TEST(Finishing, FrozenSeatsWithoutACompensatingSeatEachPayTheirOwn) {
     auto state = twoFrozenSeats(false, false);
     auto const events = apply(state, play("4c"));
-    EXPECT_EQ(ids(events), "3666655" "5" "665" "67");
+    EXPECT_EQ(ids(events), "3666655"
+                           "5"
+                           "665"
+                           "67");
     EXPECT_EQ(state.getPoints(3), -26);
     EXPECT_EQ(state.getPoints(2), -26);
     EXPECT_EQ(state.getPoints(1), 54);
@@ -132,10 +134,9 @@ TEST(Finishing, FrozenSeatsWithoutACompensatingSeatEachPayTheirOwn) {
 
 // Seat 2 and seat 3 both hold a dragon head; seats 0 and 1 hold none.
 Array<CardCollection> twoDragonHeads() {
-    return hands({"3c 3d 4c 5c 5d 6c 7c 8c 8d 9c 10c Jc Qc",
-                  "4d 6d 7d 9d 10d Jd Qd Kc Kd Ac Ad 2c 2d",
-                  "3s 4s 5s 6s 7s 8s 9s 10s Js Qs Ks As 2s",
-                  "3h 4h 5h 6h 7h 8h 9h 10h Jh Qh Kh Ah 2h"});
+    return hands(
+        {"3c 3d 4c 5c 5d 6c 7c 8c 8d 9c 10c Jc Qc", "4d 6d 7d 9d 10d Jd Qd Kc Kd Ac Ad 2c 2d",
+         "3s 4s 5s 6s 7s 8s 9s 10s Js Qs Ks As 2s", "3h 4h 5h 6h 7h 8h 9h 10h Jh Qh Kh Ah 2h"});
 }
 
 State deal(PointMode mode, Array<CardCollection> const& collections) {
@@ -149,9 +150,9 @@ TEST(InstantWin, TheFirstWinnerFromTheStartingSeatWinsAndEveryOtherSeatPays) {
     auto const kind = InstantWin::DragonHead;
     auto const& dealt = twoDragonHeads();
     auto const loser = [&](SizeType seat, PointType penalty) {
-        return std::vector<Event>{pointsChanged(seat, 0, 0), pointsChanged(seat, penalty, penalty),
-                                  finished(seat, PlayerRanking::InstantLoser, text(dealt[seat]),
-                                           kind)};
+        return std::vector<Event>{
+            pointsChanged(seat, 0, 0), pointsChanged(seat, penalty, penalty),
+            finished(seat, PlayerRanking::InstantLoser, text(dealt[seat]), kind)};
     };
     std::vector<Event> expected = loser(3, -17); // 13 cards and the Two of Hearts
     expected.push_back(finished(2, PlayerRanking::InstantWinner, text(dealt[2]), kind));
@@ -171,11 +172,10 @@ TEST(InstantWin, TheFirstWinnerFromTheStartingSeatWinsAndEveryOtherSeatPays) {
 }
 
 TEST(InstantWin, NothingHappensWithoutAnInstantWin) {
-    auto state = deal(PointMode::CountCard,
-                      hands({"3c 3d 4c 5c 5d 6c 7c 8c 8d 9c 10c Jc Qc",
-                             "4d 6d 7d 9d 10d Jd Qd Kc Kd Ac Ad 2c 2d",
-                             "3s 4s 5s 6s 7s 8s 9s 10s Js Qs 2s 4h 5h",
-                             "3h As 6h 7h 8h 9h 10h Jh Qh Kh Ah 2h Ks"}));
+    auto state = deal(PointMode::CountCard, hands({"3c 3d 4c 5c 5d 6c 7c 8c 8d 9c 10c Jc Qc",
+                                                   "4d 6d 7d 9d 10d Jd Qd Kc Kd Ac Ad 2c 2d",
+                                                   "3s 4s 5s 6s 7s 8s 9s 10s Js Qs 2s 4h 5h",
+                                                   "3h As 6h 7h 8h 9h 10h Jh Qh Kh Ah 2h Ks"}));
     StateEventList events;
     state.checkInstantWin(true, 0, &events);
     EXPECT_TRUE(events.empty());
@@ -184,10 +184,9 @@ TEST(InstantWin, NothingHappensWithoutAnInstantWin) {
 
 // Seat 0 holds six sequential pairs; the others hold bombs worth 10, 7 and 11.
 Array<CardCollection> sixSequentialPairs() {
-    return hands({"3s 3c 4s 4c 5s 5c 6s 6c 7s 7c 8s 8c 2h",
-                  "2s 2c 9s 9c 9d 9h 10s Js Qs Ks As 3d 4d",
-                  "2d 3h 4h 5d 5h 6d 6h 7d 7h 10c Jc Qc Kc",
-                  "8d 8h 10d 10h Jd Jh Qd Qh Kd Kh Ac Ad Ah"});
+    return hands(
+        {"3s 3c 4s 4c 5s 5c 6s 6c 7s 7c 8s 8c 2h", "2s 2c 9s 9c 9d 9h 10s Js Qs Ks As 3d 4d",
+         "2d 3h 4h 5d 5h 6d 6h 7d 7h 10c Jc Qc Kc", "8d 8h 10d 10h Jd Jh Qd Qh Kd Kh Ac Ad Ah"});
 }
 
 TEST(InstantWin, ScoreModeSixSequentialPairsTakesEveryLosersBombPoints) {
@@ -197,22 +196,25 @@ TEST(InstantWin, ScoreModeSixSequentialPairsTakesEveryLosersBombPoints) {
     auto const& dealt = sixSequentialPairs();
     auto const kind = InstantWin::SixSequentialPairs;
     EXPECT_EQ(withoutStates(record(events)),
-              (std::vector<Event>{
-                  finished(3, PlayerRanking::InstantLoser, text(dealt[3]), kind),
-                  pointsChanged(3, -11, -11),
-                  finished(2, PlayerRanking::InstantLoser, text(dealt[2]), kind),
-                  pointsChanged(2, -7, -7),
-                  finished(1, PlayerRanking::InstantLoser, text(dealt[1]), kind),
-                  pointsChanged(1, -10, -10),
-                  finished(0, PlayerRanking::InstantWinner, text(dealt[0]), kind),
-                  pointsChanged(0, 34, 34), gameOver()}));
+              (std::vector<Event>{finished(3, PlayerRanking::InstantLoser, text(dealt[3]), kind),
+                                  pointsChanged(3, -11, -11),
+                                  finished(2, PlayerRanking::InstantLoser, text(dealt[2]), kind),
+                                  pointsChanged(2, -7, -7),
+                                  finished(1, PlayerRanking::InstantLoser, text(dealt[1]), kind),
+                                  pointsChanged(1, -10, -10),
+                                  finished(0, PlayerRanking::InstantWinner, text(dealt[0]), kind),
+                                  pointsChanged(0, 34, 34), gameOver()}));
 }
 
 TEST(InstantWin, CasinoChargesEveryLoserOnePointAndAnnouncesIt) {
     auto state = deal(PointMode::Casino, twoDragonHeads());
     StateEventList events;
     state.checkInstantWin(true, 0, &events);
-    EXPECT_EQ(ids(events), "56" "5" "56" "56" "67");
+    EXPECT_EQ(ids(events), "56"
+                           "5"
+                           "56"
+                           "56"
+                           "67");
     EXPECT_EQ(state.getPoints(2), 3);
     for (SizeType seat : {0u, 1u, 3u}) {
         EXPECT_EQ(state.getPoints(seat), -1);
@@ -220,10 +222,9 @@ TEST(InstantWin, CasinoChargesEveryLoserOnePointAndAnnouncesIt) {
 }
 
 TEST(InstantWin, FirstDealOnlyKindsCountOnlyWithTheFirstMatchFlag) {
-    auto const collections = hands({"3s 3c 3d 3h 5s 6c 8d 9h Js Kc 2d 6h 10c",
-                                    "4s 4c 5c 5d 7s 7c 8s 9s 10s Jc Qd Ks 2h",
-                                    "4d 4h 5h 6s 6d 7d 8c 9c 10d Jd Qs Kd Ah",
-                                    "7h 8h 9d 10h Jh Qc Qh Kh As Ac Ad 2s 2c"});
+    auto const collections = hands(
+        {"3s 3c 3d 3h 5s 6c 8d 9h Js Kc 2d 6h 10c", "4s 4c 5c 5d 7s 7c 8s 9s 10s Jc Qd Ks 2h",
+         "4d 4h 5h 6s 6d 7d 8c 9c 10d Jd Qs Kd Ah", "7h 8h 9d 10h Jh Qc Qh Kh As Ac Ad 2s 2c"});
     auto continued = deal(PointMode::CountCard, collections);
     continued.checkInstantWin(false, 0, nullptr);
     EXPECT_FALSE(continued.isOver());
@@ -246,8 +247,8 @@ class SoundEnding : public testing::TestWithParam<EndingCase> {};
 
 TEST_P(SoundEnding, LosersPayAndTheWinnerGainsWhatTheyPay) {
     auto const [mode, cardValue, rankingPoints] = GetParam();
-    auto state = position(mode, {"3c", "4c", "5c 6c", "2h 7s 7c 7d 7h 9s"},
-                          {{"next_player_index", "1"}});
+    auto state =
+        position(mode, {"3c", "4c", "5c 6c", "2h 7s 7c 7d 7h 9s"}, {{"next_player_index", "1"}});
     auto const events = record(apply(state, play("4c")));
     auto const bombs = Evaluator<points::ScorePoints>::evaluateHand(cards("2h 7s 7c 7d 7h 9s"));
     PointType const scale = cardValue; // casino halves every value
@@ -264,7 +265,8 @@ TEST_P(SoundEnding, LosersPayAndTheWinnerGainsWhatTheyPay) {
         }
     }
     EXPECT_EQ(sum, rankingPoints) << "every movement is announced";
-    EXPECT_EQ(ids(apply(state = seatOneGoesOut(mode, "7d"), play("7d"))), "35665665665" "67");
+    EXPECT_EQ(ids(apply(state = seatOneGoesOut(mode, "7d"), play("7d"))), "35665665665"
+                                                                          "67");
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, SoundEnding,

@@ -3,14 +3,12 @@
 // order, the points, the order of the events, the string map and the history.
 
 #include "StateTestSupport.hpp"
-
 #include "engine/core/StateTree.hpp"
 #include "engine/thirteen/Checker.hpp"
 #include "engine/thirteen/StateCommands.hpp"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <numeric>
 #include <random>
 
@@ -189,9 +187,8 @@ protected:
         auto const hand = after.getCollection(seat);
         if (move.getType() == Action::Type::Play) {
             EXPECT_EQ(withoutStates({recorded.front()}),
-                      std::vector<Event>{Event(3, seat,
-                                               {before.getWinningCollection(),
-                                                move.getCollection(), hand})});
+                      std::vector<Event>{Event(
+                          3, seat, {before.getWinningCollection(), move.getCollection(), hand})});
         } else {
             EXPECT_EQ(withoutStates({recorded.front()}),
                       std::vector<Event>{Event(4, seat, {hand})});

@@ -2,13 +2,11 @@
 // the first lead, dealing given hands and continuing from a finished game.
 
 #include "StateTestSupport.hpp"
-
 #include "engine/thirteen/Generator.hpp"
 #include "engine/thirteen/PresetHands.hpp"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <map>
 #include <set>
 
@@ -25,15 +23,16 @@ Rigging riggingOf(CardCollection const& hand) {
     auto const isIn = [&hand](auto const& table) {
         return std::find(table.begin(), table.end(), hand.getMask()) != table.end();
     };
-    return isIn(presetHandTableA) ? Rigging::TableA
-                                  : isIn(presetHandTableB) ? Rigging::TableB : Rigging::None;
+    return isIn(presetHandTableA)   ? Rigging::TableA
+           : isIn(presetHandTableB) ? Rigging::TableB
+                                    : Rigging::None;
 }
 
 // The first rigging seed from `from` on whose deal takes the wanted decision.
 std::uint32_t riggingSeedFor(Rigging wanted, std::uint32_t from = 0) {
     for (std::uint32_t seed = from;; ++seed) {
-        auto const dealt = StateBuilder::generateCardCollections(
-            StateBuilder::generateCardIndices(1), 0, seed);
+        auto const dealt =
+            StateBuilder::generateCardCollections(StateBuilder::generateCardIndices(1), 0, seed);
         if (riggingOf(dealt[0]) == wanted) {
             return seed;
         }
@@ -143,10 +142,9 @@ INSTANTIATE_TEST_SUITE_P(Levels, RiggingShare,
                          [](auto const& info) { return std::to_string(info.param.level); });
 
 TEST(StateBuilder, SwappingAHandMovesOnlyTheMissingCardsOneForOne) {
-    auto dealt = hands({"3s 3c 3d 3h 4s 4c 4d 4h 5s 5c 5d 5h 6s",
-                        "6c 6d 6h 7s 7c 7d 7h 8s 8c 8d 8h 9s 9c",
-                        "9d 9h 10s 10c 10d 10h Js Jc Jd Jh Qs Qc Qd",
-                        "Qh Ks Kc Kd Kh As Ac Ad Ah 2s 2c 2d 2h"});
+    auto dealt = hands(
+        {"3s 3c 3d 3h 4s 4c 4d 4h 5s 5c 5d 5h 6s", "6c 6d 6h 7s 7c 7d 7h 8s 8c 8d 8h 9s 9c",
+         "9d 9h 10s 10c 10d 10h Js Jc Jd Jh Qs Qc Qd", "Qh Ks Kc Kd Kh As Ac Ad Ah 2s 2c 2d 2h"});
     auto const target = cards("3s 3c 3d 3h 4s 4c 4d 4h 5s 5c 9s Ks 2h");
     StateBuilder::swapCardCollection(dealt, 0, target);
     EXPECT_EQ(dealt[0], target);
@@ -157,10 +155,9 @@ TEST(StateBuilder, SwappingAHandMovesOnlyTheMissingCardsOneForOne) {
 }
 
 TEST(StateBuilder, GivenHandsAreDealtUnchanged) {
-    auto const given = hands({"3c 3d 4c 5c 5d 6c 7c 8c 8d 9c 10c Jc Qc",
-                              "4d 6d 7d 9d 10d Jd Qd Kc Kd Ac Ad 2c 2d",
-                              "3s 4s 5s 6s 7s 8s 9s 10s Js Qs Ks As 2s",
-                              "3h 4h 5h 6h 7h 8h 9h 10h Jh Qh Kh Ah 2h"});
+    auto const given = hands(
+        {"3c 3d 4c 5c 5d 6c 7c 8c 8d 9c 10c Jc Qc", "4d 6d 7d 9d 10d Jd Qd Kc Kd Ac Ad 2c 2d",
+         "3s 4s 5s 6s 7s 8s 9s 10s Js Qs Ks As 2s", "3h 4h 5h 6h 7h 8h 9h 10h Jh Qh Kh Ah 2h"});
     auto const state = StateBuilder(PointMode::Score).setCardCollections(given).build();
     for (SizeType seat = 0; seat < 4; ++seat) {
         EXPECT_EQ(state.getCollection(seat), given[seat]);
@@ -206,11 +203,11 @@ TEST(StateBuilder, ContinuingAfterAnOrdinaryGameLetsItsWinnerLeadFreely) {
 }
 
 TEST(StateBuilder, ContinuingAfterAnInstantWinRequiresTheThreeOfSpadesAgain) {
-    auto const last = finishedGame(hands({"3c 3d 4c 5c 5d 6c 7c 8c 8d 9c 10c Jc Qc",
-                                          "4d 6d 7d 9d 10d Jd Qd Kc Kd Ac Ad 2c 2d",
-                                          "3s 4s 5s 6s 7s 8s 9s 10s Js Qs Ks As 2s",
-                                          "3h 4h 5h 6h 7h 8h 9h 10h Jh Qh Kh Ah 2h"}),
-                                   {});
+    auto const last = finishedGame(
+        hands({"3c 3d 4c 5c 5d 6c 7c 8c 8d 9c 10c Jc Qc", "4d 6d 7d 9d 10d Jd Qd Kc Kd Ac Ad 2c 2d",
+               "3s 4s 5s 6s 7s 8s 9s 10s Js Qs Ks As 2s",
+               "3h 4h 5h 6h 7h 8h 9h 10h Jh Qh Kh Ah 2h"}),
+        {});
     auto const next =
         StateBuilder(PointMode::CountCard).setLastState(last).setDealSeeds({3, 4}).build();
     EXPECT_EQ(next.getRequiredCollection(), cards("3s"));
@@ -290,8 +287,8 @@ double instantWinShare(std::array<std::uint64_t, Size> const& table) {
     int wins = 0;
     for (auto const mask : table) {
         CardCollection out;
-        wins += engine::thirteen::Generator(CardCollection(mask)).findInstantWinCombination(
-                    out, true) != InstantWin::None
+        wins += engine::thirteen::Generator(CardCollection(mask))
+                            .findInstantWinCombination(out, true) != InstantWin::None
                     ? 1
                     : 0;
     }

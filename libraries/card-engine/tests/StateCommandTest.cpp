@@ -2,7 +2,6 @@
 // appends.
 
 #include "StateTestSupport.hpp"
-
 #include "engine/thirteen/StateCommands.hpp"
 
 #include <gtest/gtest.h>
@@ -13,10 +12,9 @@ using namespace test;
 namespace command = engine::thirteen::command;
 
 // No seat holds an instant win; seat 0 holds the Three of Spades.
-Array<CardCollection> const ordinaryDeal = hands({"3s 3d 4s 4c 5s 6c 6d 7d 7h Qs Kd Ah 2h",
-                                                  "4d 6s 6h 7s 8d 10c 10d 10h Js Jh Qc Kc Ac",
-                                                  "3c 3h 4h 5c 8c 8h 9c 9h Qd Ks As 2s 2c",
-                                                  "5d 5h 7c 8s 9s 9d 10s Jc Jd Qh Kh Ad 2d"});
+Array<CardCollection> const ordinaryDeal =
+    hands({"3s 3d 4s 4c 5s 6c 6d 7d 7h Qs Kd Ah 2h", "4d 6s 6h 7s 8d 10c 10d 10h Js Jh Qc Kc Ac",
+           "3c 3h 4h 5c 8c 8h 9c 9h Qd Ks As 2s 2c", "5d 5h 7c 8s 9s 9d 10s Jc Jd Qh Kh Ad 2d"});
 
 StateBuilder builderFor(Array<CardCollection> const& given) {
     StateBuilder builder(PointMode::CountCard);
@@ -58,21 +56,25 @@ TEST(StateCommand, NewGameDealsAndAnnouncesTheDeal) {
     StateEventList events;
     auto const state = command::NewGame(builderFor(ordinaryDeal)).process(nullptr, events);
     EXPECT_EQ(record(events),
-              std::vector<Event>{Event(0, 0, std::vector<CardCollection>(ordinaryDeal.begin(),
-                                                                         ordinaryDeal.end()))});
+              std::vector<Event>{Event(
+                  0, 0, std::vector<CardCollection>(ordinaryDeal.begin(), ordinaryDeal.end()))});
     EXPECT_EQ(state.getNextPlayerIndex(), 0u);
     EXPECT_FALSE(state.isOver());
 }
 
 TEST(StateCommand, NewGameEndsAtOnceOnAnInstantWin) {
-    auto const dragons = hands({"3c 3d 4c 5c 5d 6c 7c 8c 8d 9c 10c Jc Qc",
-                                "4d 6d 7d 9d 10d Jd Qd Kc Kd Ac Ad 2c 2d",
-                                "3s 4s 5s 6s 7s 8s 9s 10s Js Qs Ks As 2s",
-                                "3h 4h 5h 6h 7h 8h 9h 10h Jh Qh Kh Ah 2h"});
+    auto const dragons = hands(
+        {"3c 3d 4c 5c 5d 6c 7c 8c 8d 9c 10c Jc Qc", "4d 6d 7d 9d 10d Jd Qd Kc Kd Ac Ad 2c 2d",
+         "3s 4s 5s 6s 7s 8s 9s 10s Js Qs Ks As 2s", "3h 4h 5h 6h 7h 8h 9h 10h Jh Qh Kh Ah 2h"});
     StateEventList events;
     auto const state = command::NewGame(builderFor(dragons)).process(nullptr, events);
     // Seat 2 holds the Three of Spades, leads, and its dragon head comes first.
-    EXPECT_EQ(ids(events), "0" "665" "5" "665" "665" "67");
+    EXPECT_EQ(ids(events), "0"
+                           "665"
+                           "5"
+                           "665"
+                           "665"
+                           "67");
     EXPECT_EQ(state.getRanking(2), PlayerRanking::InstantWinner);
 }
 

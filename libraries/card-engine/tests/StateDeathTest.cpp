@@ -2,7 +2,6 @@
 // with the source file, the function and the expression text.
 
 #include "StateTestSupport.hpp"
-
 #include "engine/core/StateTree.hpp"
 #include "engine/thirteen/StateCommands.hpp"
 #include "engine/thirteen/StateEvents.hpp"
@@ -24,7 +23,9 @@ struct StateAssertion {
     char const* file;
 };
 
-void PrintTo(StateAssertion const& assertion, std::ostream* stream) { *stream << assertion.name; }
+void PrintTo(StateAssertion const& assertion, std::ostream* stream) {
+    *stream << assertion.name;
+}
 
 class StateAssertionDeath : public testing::TestWithParam<StateAssertion> {};
 
@@ -35,7 +36,9 @@ TEST_P(StateAssertionDeath, ReportsTheExpressionAndAborts) {
                        HasSubstr(std::string("Assertion `") + assertion.expression + "' failed.")));
 }
 
-State table() { return position(PointMode::CountCard, {"3s 9c 7d", "4c 8h", "5c Kd", "6c Qd"}); }
+State table() {
+    return position(PointMode::CountCard, {"3s 9c 7d", "4c 8h", "5c Kd", "6c Qd"});
+}
 
 StateAssertion const stateAssertions[] = {
     {"MoveOutOfTurn",

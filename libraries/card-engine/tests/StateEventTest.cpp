@@ -2,7 +2,6 @@
 // copies it took when it was made.
 
 #include "StateTestSupport.hpp"
-
 #include "engine/thirteen/StateEvents.hpp"
 
 #include <gtest/gtest.h>
@@ -50,8 +49,8 @@ TEST(StateEvent, CarriesTheValuesOfTheMomentItWasMade) {
 }
 
 TEST(StateEvent, APointsEventCarriesTheStateOfItsMomentInTheEnding) {
-    auto state = position(PointMode::CountCard, {"3c", "4c", "5c", "6c"},
-                          {{"next_player_index", "1"}});
+    auto state =
+        position(PointMode::CountCard, {"3c", "4c", "5c", "6c"}, {{"next_player_index", "1"}});
     StateEventList events;
     state.applyAction(play("4c"), events);
     auto const recorded = record(events);

@@ -2,12 +2,10 @@
 // deal and a turn.
 
 #include "StateTestSupport.hpp"
-
 #include "engine/thirteen/Checker.hpp"
 #include "engine/thirteen/Generator.hpp"
 
 #include <gtest/gtest.h>
-
 #include <map>
 #include <type_traits>
 
@@ -87,8 +85,8 @@ TEST(State, ASeatThatPassedInABombRoundMayOnlyPassOrChopWithFourPairs) {
               (std::vector<std::string>{"pass", "6d 6h 7s 7c 8s 8c 9s 9c"}));
     for (auto const& move : state.getPossibleMoves(1)) {
         auto const& played = move.getCollection();
-        EXPECT_TRUE(played.isEmpty() || (played.getSize() == 8 &&
-                                         Checker::isGreaterThan(played, cards("2d"))))
+        EXPECT_TRUE(played.isEmpty() ||
+                    (played.getSize() == 8 && Checker::isGreaterThan(played, cards("2d"))))
             << text(played);
     }
 }
@@ -96,9 +94,8 @@ TEST(State, ASeatThatPassedInABombRoundMayOnlyPassOrChopWithFourPairs) {
 // An eight-card sequence is no bomb: a seat that passed on it in an ordinary
 // round is out of the round, and its moves are only the pass.
 TEST(State, ASeatThatPassedOnAnEightCardSequenceStillGetsAnAnswer) {
-    auto state = position(PointMode::CountCard,
-                          {"3s 4c 5d 6h 7s 8c 9d 10h Kd", "3c 3d 4s 4d 5s 5c 6s 6c 7c 7d Ah",
-                           "Qs", "Qc"});
+    auto state = position(PointMode::CountCard, {"3s 4c 5d 6h 7s 8c 9d 10h Kd",
+                                                 "3c 3d 4s 4d 5s 5c 6s 6c 7c 7d Ah", "Qs", "Qc"});
     state.applyAction(play("3s 4c 5d 6h 7s 8c 9d 10h"));
     state.applyAction(pass());
     EXPECT_FALSE(state.isBombRound());

@@ -17,13 +17,12 @@ std::vector<Event> record(StateEventList const& events) {
         current.seat = seat;
         current.collections = {hand};
     });
-    NextTurnListener const nextTurn(
-        [&](unsigned seat, bool passedBefore, CardCollection const& hand,
-            CardCollection const& winning) {
-            current.seat = seat;
-            current.passed = passedBefore;
-            current.collections = {hand, winning};
-        });
+    NextTurnListener const nextTurn([&](unsigned seat, bool passedBefore,
+                                        CardCollection const& hand, CardCollection const& winning) {
+        current.seat = seat;
+        current.passed = passedBefore;
+        current.collections = {hand, winning};
+    });
     PlayListener const play([&](unsigned seat, CardCollection const& beaten,
                                 CardCollection const& cardsPlayed, CardCollection const& hand) {
         current.seat = seat;
@@ -33,13 +32,13 @@ std::vector<Event> record(StateEventList const& events) {
         current.seat = seat;
         current.collections = {hand};
     });
-    FinishedListener const finish(
-        [&](unsigned seat, PlayerRanking ranking, InstantWin instantWin, CardCollection const& hand) {
-            current.seat = seat;
-            current.ranking = ranking;
-            current.instantWin = instantWin;
-            current.collections = {hand};
-        });
+    FinishedListener const finish([&](unsigned seat, PlayerRanking ranking, InstantWin instantWin,
+                                      CardCollection const& hand) {
+        current.seat = seat;
+        current.ranking = ranking;
+        current.instantWin = instantWin;
+        current.collections = {hand};
+    });
     PointsChangedListener const points(
         [&](unsigned seat, float after, float change, State const& state) {
             current.seat = seat;

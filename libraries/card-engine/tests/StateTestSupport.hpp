@@ -5,12 +5,10 @@
 // of every kind, as the table's views receive them.
 
 #include "TestCards.hpp"
-
 #include "engine/thirteen/State.hpp"
 #include "engine/thirteen/StateBuilder.hpp"
 
 #include <gtest/gtest.h>
-
 #include <optional>
 #include <ostream>
 #include <string>
@@ -57,8 +55,12 @@ inline State position(PointMode mode, std::array<char const*, 4> const& texts,
     return state;
 }
 
-inline Action play(std::string const& text) { return Action::createPlayAction(cards(text)); }
-inline Action pass() { return Action::createPassAction(); }
+inline Action play(std::string const& text) {
+    return Action::createPlayAction(cards(text));
+}
+inline Action pass() {
+    return Action::createPassAction();
+}
 
 // One event as its listener receives it.
 struct Event {
@@ -107,7 +109,9 @@ inline Event pointsChanged(SizeType seat, PointType points, PointType change) {
     event.change = change;
     return event;
 }
-inline Event gameOver() { return Event(7); }
+inline Event gameOver() {
+    return Event(7);
+}
 
 std::vector<Event> record(StateEventList const& events);
 

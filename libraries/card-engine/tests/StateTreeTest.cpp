@@ -1,9 +1,9 @@
 // The history of a game: undo, redo, commands after an undo, and releasing
 // a long history.
 
-#include "StateTestSupport.hpp"
-
 #include "engine/core/StateTree.hpp"
+
+#include "StateTestSupport.hpp"
 #include "engine/thirteen/StateCommands.hpp"
 
 #include <gtest/gtest.h>

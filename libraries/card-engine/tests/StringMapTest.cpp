@@ -1,12 +1,11 @@
 // The string-map form of a state: its 37 keys, the text of every value, what
 // an absent key does, and the maps that a load refuses.
 
-#include "StateTestSupport.hpp"
-
 #include "engine/core/StringMap.hpp"
 
-#include <gtest/gtest.h>
+#include "StateTestSupport.hpp"
 
+#include <gtest/gtest.h>
 #include <vector>
 
 namespace {
@@ -22,17 +21,17 @@ std::vector<std::string> keys(StringMap const& map) {
 }
 
 TEST(StringMap, ASavedStateHoldsExactlyTheThirtySevenKeys) {
-    std::vector<std::string> expected = {
-        "accumulated_points",   "beaten_player_index", "last_collection",
-        "last_player_index",    "next_player_index"};
+    std::vector<std::string> expected = {"accumulated_points", "beaten_player_index",
+                                         "last_collection", "last_player_index",
+                                         "next_player_index"};
     for (int seat = 0; seat < 4; ++seat) {
         for (char const* field : {"collection", "instant_win", "passed", "passed_bomb", "points",
                                   "ranking", "should_compensate"}) {
             expected.push_back("player_" + std::to_string(seat) + "_" + field);
         }
     }
-    for (char const* key : {"point_mode", "required_collection", "winning_collection",
-                            "winning_player_index"}) {
+    for (char const* key :
+         {"point_mode", "required_collection", "winning_collection", "winning_player_index"}) {
         expected.push_back(key);
     }
     std::sort(expected.begin(), expected.end());
@@ -152,7 +151,9 @@ struct CorruptMap {
     char const* value;
 };
 
-void PrintTo(CorruptMap const& corrupt, std::ostream* stream) { *stream << corrupt.name; }
+void PrintTo(CorruptMap const& corrupt, std::ostream* stream) {
+    *stream << corrupt.name;
+}
 
 class CorruptStringMap : public testing::TestWithParam<CorruptMap> {};
 

@@ -56,8 +56,8 @@ TEST_F(TurnRules, InAnOrdinaryRoundASeatThatPassedIsOutUntilTheRoundEnds) {
 }
 
 TEST_F(TurnRules, ABombRoundAsksSeatsThatPassedOnceAgain) {
-    state_ = position(PointMode::CountCard,
-                      {"3h 9c 9d 9h", "4s 6c 6d 6h 6s", "5s 2s Kh", "2d 7c 8c"});
+    state_ =
+        position(PointMode::CountCard, {"3h 9c 9d 9h", "4s 6c 6d 6h 6s", "5s 2s Kh", "2d 7c 8c"});
     move(0, play("3h"));
     move(1, pass());
     move(2, play("5s"));
@@ -67,8 +67,7 @@ TEST_F(TurnRules, ABombRoundAsksSeatsThatPassedOnceAgain) {
     // Seat 1 passed before, and is asked again, with only a pass to offer:
     // its four may not chop back in, only four consecutive pairs could.
     EXPECT_EQ(state_.getNextPlayerIndex(), 1u);
-    EXPECT_EQ(record(turnEvent()).front(),
-              turn(1, true, "4s 6c 6d 6h 6s", "2d"));
+    EXPECT_EQ(record(turnEvent()).front(), turn(1, true, "4s 6c 6d 6h 6s", "2d"));
     EXPECT_EQ(state_.getLegalMoves(1).size(), 1u);
     move(1, pass());
     EXPECT_TRUE(state_.getPlayerState(1).isPassedBomb());
@@ -99,8 +98,8 @@ TEST_F(TurnRules, AnyNewPlayClearsTheBombPassesAndAsksThoseSeatsAgain) {
 }
 
 TEST_F(TurnRules, AChopWithFourOfAKindReopensTheRoundForEverySeat) {
-    state_ = position(PointMode::CountCard,
-                      {"3h 9c 9d 9h 9s Ah", "4s Kc Qh", "5s Kd Qd", "2d 7c 8c"});
+    state_ =
+        position(PointMode::CountCard, {"3h 9c 9d 9h 9s Ah", "4s Kc Qh", "5s Kd Qd", "2d 7c 8c"});
     move(0, play("3h"));
     move(1, pass());
     move(2, play("5s"));
@@ -134,8 +133,7 @@ TEST_F(TurnRules, TwoOnTopPaysNothingAndItsPointsAreDropped) {
 }
 
 TEST_F(TurnRules, TheSeatBeatenLastPaysForEverythingBeatenInTheRound) {
-    state_ = position(PointMode::CountCard,
-                      {"2c 5c", "2h 6c", "7s 7c 7d 7h 8c", "9c 10c"});
+    state_ = position(PointMode::CountCard, {"2c 5c", "2h 6c", "7s 7c 7d 7h 8c", "9c 10c"});
     move(0, play("2c"));
     move(1, play("2h"));
     EXPECT_EQ(state_.save().at("accumulated_points"), "2.000000");
@@ -160,18 +158,18 @@ TEST_F(TurnRules, ABombLedOnAnEmptyTablePaysNothing) {
 }
 
 TEST_F(TurnRules, TheFirstPlayClearsTheRequiredCards) {
-    state_ = position(PointMode::CountCard, {"3s 4s", "5c", "6c", "7c"},
-                      {{"required_collection", "1"}});
+    state_ =
+        position(PointMode::CountCard, {"3s 4s", "5c", "6c", "7c"}, {{"required_collection", "1"}});
     EXPECT_EQ(state_.getRequiredCollection(), cards("3s"));
     move(0, play("3s"));
     EXPECT_TRUE(state_.getRequiredCollection().isEmpty());
 }
 
 TEST_F(TurnRules, ThePlayOutsRulesGiveTheSameStateWithoutEvents) {
-    auto const start = position(PointMode::CountCard,
-                                {"3h 9c 9d 9h 9s Ah", "4s Kc Qh", "5s Kd Qd", "2d 7c 8c"});
+    auto const start =
+        position(PointMode::CountCard, {"3h 9c 9d 9h 9s Ah", "4s Kc Qh", "5s Kd Qd", "2d 7c 8c"});
     Action const moves[] = {play("3h"), pass(), play("5s"), play("2d"), play("9s 9c 9d 9h"),
-                            pass(), pass(), pass(), play("Ah")};
+                            pass(),     pass(), pass(),     play("Ah")};
     auto withEvents = start;
     auto silent = start;
     for (auto const& action : moves) {

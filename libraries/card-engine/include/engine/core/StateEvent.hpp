@@ -70,8 +70,7 @@ public:
 
 private:
     void dispatch(StateListenerT const* listener) const {
-        dispatchWith(listener,
-                     std::make_index_sequence<std::tuple_size_v<decltype(arguments_)>>());
+        dispatchWith(listener, std::make_index_sequence<std::tuple_size_v<decltype(arguments_)>>());
     }
     template <std::size_t... Index>
     void dispatchWith(StateListenerT const* listener, std::index_sequence<Index...>) const {

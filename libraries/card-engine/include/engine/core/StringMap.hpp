@@ -16,7 +16,7 @@ namespace engine {
 using StringMap = std::map<std::string, std::string>;
 
 template <class T>
-    requires std::is_arithmetic_v<T>
+requires std::is_arithmetic_v<T>
 void save(StringMap& map, std::string const& key, T value) {
     if constexpr (std::is_same_v<T, bool>) {
         map[key] = value ? "1" : "0";
@@ -26,7 +26,7 @@ void save(StringMap& map, std::string const& key, T value) {
 }
 
 template <class T>
-    requires std::is_enum_v<T>
+requires std::is_enum_v<T>
 void save(StringMap& map, std::string const& key, T value) {
     save(map, key, static_cast<std::underlying_type_t<T>>(value));
 }

@@ -13,6 +13,8 @@ template <class T>
 using Array = std::array<T, PlayerCount>;
 
 // Turn order is ascending and wraps from seat 3 to seat 0.
-constexpr SizeType nextSeat(SizeType seat) noexcept { return (seat + 1) & 3; }
+constexpr SizeType nextSeat(SizeType seat) noexcept {
+    return (seat + 1) & 3;
+}
 
 } // namespace engine::thirteen

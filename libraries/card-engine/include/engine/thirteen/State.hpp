@@ -50,9 +50,7 @@ public:
     // Once the table holds Twos or a bomb the round stays a bomb round.
     void checkBombRound() const;
     bool isBombRound() const;
-    core::CardCollection const& getWinningCollection() const noexcept {
-        return winningCollection_;
-    }
+    core::CardCollection const& getWinningCollection() const noexcept { return winningCollection_; }
     core::CardCollection const& getRequiredCollection() const noexcept {
         return requiredCollection_;
     }

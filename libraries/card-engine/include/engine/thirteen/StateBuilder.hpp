@@ -48,9 +48,9 @@ public:
     // seeded with the time in seconds, or with the given seed.
     static Array<core::CardCollection> generateCardCollections(std::vector<SizeType> const& indices,
                                                                int level);
-    static Array<core::CardCollection>
-    generateCardCollections(std::vector<SizeType> const& indices, int level,
-                            std::uint32_t riggingSeed);
+    static Array<core::CardCollection> generateCardCollections(std::vector<SizeType> const& indices,
+                                                               int level,
+                                                               std::uint32_t riggingSeed);
     // Gives the seat the target hand, moving cards one for one so that every
     // other seat keeps its size.
     static void swapCardCollection(Array<core::CardCollection>& collections, SizeType playerIndex,

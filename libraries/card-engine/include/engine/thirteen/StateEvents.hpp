@@ -38,8 +38,9 @@ using NewGameListener =
 using RoundOpeningListener =
     core::StateListener<RoundOpeningEventId, unsigned int, core::CardCollection const&>;
 // The seat to move; whether it passed in this round; its hand; the collection to beat.
-using NextTurnListener = core::StateListener<NextTurnEventId, unsigned int, bool,
-                                             core::CardCollection const&, core::CardCollection const&>;
+using NextTurnListener =
+    core::StateListener<NextTurnEventId, unsigned int, bool, core::CardCollection const&,
+                        core::CardCollection const&>;
 // The seat; the collection it beat (empty on a lead); what it played; its hand after.
 using PlayListener = core::StateListener<PlayEventId, unsigned int, core::CardCollection const&,
                                          core::CardCollection const&, core::CardCollection const&>;

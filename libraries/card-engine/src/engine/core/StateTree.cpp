@@ -29,9 +29,13 @@ StateLeafBase const& StateTreeBase::getCurrentLeaf() const {
     return *currentLeaf_.lock();
 }
 
-bool StateTreeBase::canUndo() const { return getCurrentLeaf().canUndo(); }
+bool StateTreeBase::canUndo() const {
+    return getCurrentLeaf().canUndo();
+}
 
-bool StateTreeBase::canRedo() const { return getCurrentLeaf().canRedo(); }
+bool StateTreeBase::canRedo() const {
+    return getCurrentLeaf().canRedo();
+}
 
 bool StateTreeBase::undo() {
     if (not canUndo()) {
@@ -49,6 +53,8 @@ bool StateTreeBase::redo() {
     return true;
 }
 
-bool StateTreeBase::hasState() const { return getCurrentLeaf().hasState(); }
+bool StateTreeBase::hasState() const {
+    return getCurrentLeaf().hasState();
+}
 
 } // namespace engine::core::detail

@@ -34,7 +34,9 @@ bool State::isFinished(SizeType playerIndex) const {
     return getPlayerState(playerIndex).isFinished();
 }
 
-bool State::isPassed(SizeType playerIndex) const { return getPlayerState(playerIndex).isPassed(); }
+bool State::isPassed(SizeType playerIndex) const {
+    return getPlayerState(playerIndex).isPassed();
+}
 
 PlayerRanking State::getRanking(SizeType playerIndex) const {
     return getPlayerState(playerIndex).getRanking();
@@ -155,17 +157,20 @@ void State::findMoves(SizeType playerIndex, FindCallback callback, Tag tag) cons
         }
         // A bomb round's collections of eight cards or more are double sequences.
         if (winningCollection_.getSize() >= 8) {
-            ENGINE_ASSERT(Checker::isDoubleSequence(getCards<MaxCardsPerPlayer>(winningCollection_)));
+            ENGINE_ASSERT(
+                Checker::isDoubleSequence(getCards<MaxCardsPerPlayer>(winningCollection_)));
             generator.findBetterDoubleSequences(reportPlay, tag);
         } else {
-            auto const eightCards = [](SizeType count) { return count == 8; };
+            auto const eightCards = [](SizeType count) {
+                return count == 8;
+            };
             generator.findDoubleSequences(reportPlay, tag, eightCards);
         }
         return;
     }
     if (requiredCollection_.isEmpty()) {
-        generator.findLegalMoves([&callback](CardCollection const& move) { callback(Action(move)); },
-                                 tag);
+        generator.findLegalMoves(
+            [&callback](CardCollection const& move) { callback(Action(move)); }, tag);
         return;
     }
     generator.findLegalMoves(
@@ -197,9 +202,13 @@ std::vector<Action> State::getPossibleMoves(SizeType playerIndex) const {
     return moves;
 }
 
-std::vector<Action> State::getActions() const { return getLegalMoves(getNextPlayerIndex()); }
+std::vector<Action> State::getActions() const {
+    return getLegalMoves(getNextPlayerIndex());
+}
 
-void State::applyAction(Action const& action) { play<false>(getNextPlayerIndex(), action, nullptr); }
+void State::applyAction(Action const& action) {
+    play<false>(getNextPlayerIndex(), action, nullptr);
+}
 
 void State::applyAction(Action const& action, core::StateEventList& events) {
     play<true>(getNextPlayerIndex(), action, &events);
@@ -271,8 +280,8 @@ core::StateEventPtr State::nextTurnEvent() const {
     if (isNew() || isNewRound()) {
         return core::make_state_event<RoundOpeningEvent>(nextPlayerIndex_, hand);
     }
-    return core::make_state_event<NextTurnEvent>(nextPlayerIndex_, isPassed(nextPlayerIndex_),
-                                                 hand, winningCollection_);
+    return core::make_state_event<NextTurnEvent>(nextPlayerIndex_, isPassed(nextPlayerIndex_), hand,
+                                                 winningCollection_);
 }
 
 void State::notifyPointsChangedEvent(SizeType playerIndex, PointType points, PointType change,
@@ -283,11 +292,11 @@ void State::notifyPointsChangedEvent(SizeType playerIndex, PointType points, Poi
     }
 }
 
-void State::notifyFinishedEvent(SizeType playerIndex, PlayerRanking ranking,
-                                InstantWin instantWin, core::StateEventList* events) const {
+void State::notifyFinishedEvent(SizeType playerIndex, PlayerRanking ranking, InstantWin instantWin,
+                                core::StateEventList* events) const {
     if (events != nullptr) {
-        StateEventPusher<true>::push<FinishedEvent>(events, *this, playerIndex, ranking,
-                                                    instantWin, getCollection(playerIndex));
+        StateEventPusher<true>::push<FinishedEvent>(events, *this, playerIndex, ranking, instantWin,
+                                                    getCollection(playerIndex));
     }
 }
 

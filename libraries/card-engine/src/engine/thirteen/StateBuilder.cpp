@@ -41,8 +41,7 @@ RiggingThresholds riggingThresholds(int level) {
 }
 
 template <std::size_t Size>
-CardCollection drawPresetHand(std::array<std::uint64_t, Size> const& table,
-                              std::uint32_t seed) {
+CardCollection drawPresetHand(std::array<std::uint64_t, Size> const& table, std::uint32_t seed) {
     std::mt19937 generator(seed);
     std::uniform_int_distribution<std::size_t> entry(0, Size - 1);
     return CardCollection(table[entry(generator)]);
@@ -54,7 +53,9 @@ std::uint32_t shuffleSeed() {
 }
 
 // All deals within the same second take the same rigging decision.
-std::uint32_t riggingSeed() { return static_cast<std::uint32_t>(std::time(nullptr)); }
+std::uint32_t riggingSeed() {
+    return static_cast<std::uint32_t>(std::time(nullptr));
+}
 
 } // namespace
 

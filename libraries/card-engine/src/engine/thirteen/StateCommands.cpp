@@ -6,23 +6,29 @@ namespace engine::thirteen::command {
 
 using core::CardCollection;
 
+namespace {
+
+// A deal, its announcement, and the end of the game when a hand wins at once.
+State deal(StateBuilder const& builder, bool firstMatch, core::StateEventList& events) {
+    auto state = builder.build();
+    events.push_back(state.newGameEvent());
+    state.checkInstantWin(firstMatch, state.getNextPlayerIndex(), &events);
+    return state;
+}
+
+} // namespace
+
 State NewGame::process(State const* state_, core::StateEventList& events) const {
     ENGINE_ASSERT(canProcess(state_));
-    auto state = builder_.build();
-    events.push_back(state.newGameEvent());
-    state.checkInstantWin(true, state.getNextPlayerIndex(), &events);
-    return state;
+    return deal(builder_, true, events);
 }
 
 State ContinueGame::process(State const* state, core::StateEventList& events) const {
     ENGINE_ASSERT(canProcess(state));
     StateBuilder builder(state->getPointMode());
     builder.setLastState(state_);
-    auto next = builder.build();
-    events.push_back(next.newGameEvent());
     // Four threes and three sequential pairs count only on a new game.
-    next.checkInstantWin(false, next.getNextPlayerIndex(), &events);
-    return next;
+    return deal(builder, false, events);
 }
 
 State LoadGame::process(State const* state, core::StateEventList& events) const {

@@ -55,7 +55,9 @@ bool State::load(StringMap const& map) {
 
 namespace {
 
-bool isSeatOrNobody(SizeType index) { return index < PlayerCount || index == NullPlayerIndex; }
+bool isSeatOrNobody(SizeType index) {
+    return index < PlayerCount || index == NullPlayerIndex;
+}
 
 template <class Enumeration>
 bool isWithin(Enumeration value, Enumeration first, Enumeration last) {

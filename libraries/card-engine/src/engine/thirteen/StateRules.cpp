@@ -40,15 +40,16 @@ void State::play(SizeType playerIndex, Action const& action, core::StateEventLis
     ENGINE_ASSERT(winningCollection_.isEmpty() ||
                   Checker::isGreaterThan(collection, winningCollection_));
     // The chop value is that of the collection being beaten.
-    accumulatedPoints_ += Evaluator<Points>::evaluate(getCards<MaxCardsPerPlayer>(winningCollection_));
+    accumulatedPoints_ +=
+        Evaluator<Points>::evaluate(getCards<MaxCardsPerPlayer>(winningCollection_));
     CardCollection const beaten = winningCollection_;
     winningCollection_ = collection;
     beatenPlayerIndex_ = winningPlayerIndex_;
     winningPlayerIndex_ = playerIndex;
     auto& player = playerStates_[playerIndex];
     player.play(collection);
-    StateEventPusher<PushEvents>::template push<PlayEvent>(
-        events, *this, playerIndex, beaten, collection, player.getCardCollection());
+    StateEventPusher<PushEvents>::template push<PlayEvent>(events, *this, playerIndex, beaten,
+                                                           collection, player.getCardCollection());
     for (auto& seat : playerStates_) {
         seat.resetPassBomb();
     }

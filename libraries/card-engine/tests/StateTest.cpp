@@ -145,6 +145,23 @@ TEST(State, RandomMovesAreDrawnEvenlyFromTheLegalMoves) {
     }
 }
 
+// The play-outs take a shortcut for passes; the state must be the one that
+// playing the same move gives.
+TEST(State, ARandomMoveLeavesTheStateThatPlayingTheSameMoveLeaves) {
+    for (std::uint32_t seed = 0; seed < 40; ++seed) {
+        auto state = StateBuilder(PointMode::CountCard).setDealSeeds({seed, seed}).build();
+        state.checkInstantWin(true, state.getNextPlayerIndex(), nullptr);
+        while (not state.isTerminal()) {
+            auto random = state;
+            random.playRandomMove();
+            auto replayed = state;
+            replayed.applyAction(random.getLastAction());
+            ASSERT_EQ(random.save(), replayed.save());
+            state = random;
+        }
+    }
+}
+
 TEST(State, NewGameEventCarriesTheFirstSeatAndTheFourHands) {
     auto const state = position(PointMode::CountCard, {"5s", "6s 10c", "7s Jc", "8s Qc"},
                                 {{"next_player_index", "2"}});

@@ -43,6 +43,9 @@ public:
     // A first pass in the round sets the passed flag, a second the
     // passed-bomb flag; a third cannot happen.
     void pass(core::CardCollection const& winningCollection);
+    // The same when the caller knows whether the hand could have beaten the
+    // table: the play-outs have just listed its moves.
+    void pass(bool couldBeat);
     void resetPassBomb() noexcept { passedBomb_ = isFinished(); }
     void newRound() noexcept { passed_ = passedBomb_ = isFinished(); }
 

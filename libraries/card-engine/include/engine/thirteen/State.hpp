@@ -13,6 +13,7 @@
 #include "engine/thirteen/StateEvents.hpp"
 #include "engine/utility/FunctionRef.hpp"
 
+#include <optional>
 #include <vector>
 
 namespace engine::thirteen {
@@ -122,8 +123,12 @@ private:
 
     template <class Points, bool PushEvents>
     void play(SizeType playerIndex, Action const& action, core::StateEventList* events);
+    void beginMove(SizeType playerIndex, Action const& action);
+    // `couldBeat`, when known, saves listing the seat's moves once more.
     template <bool PushEvents>
-    void pass(SizeType playerIndex, core::StateEventList* events);
+    void pass(SizeType playerIndex, core::StateEventList* events,
+              std::optional<bool> couldBeat = std::nullopt);
+    void passInPlayOut(SizeType playerIndex, bool couldBeat);
     template <bool PushEvents>
     void nextTurn(core::StateEventList* events);
     template <bool PushEvents>

@@ -47,6 +47,11 @@ void PlayerState::play(core::CardCollection const& collection) {
 }
 
 void PlayerState::pass(core::CardCollection const& winningCollection) {
+    pass(shouldCompensate_ ||
+         (not collection_.isEmpty() && beatsTable(collection_, winningCollection)));
+}
+
+void PlayerState::pass(bool couldBeat) {
     if (not passed_) {
         passed_ = true;
     } else if (not passedBomb_) {
@@ -54,9 +59,7 @@ void PlayerState::pass(core::CardCollection const& winningCollection) {
     } else {
         ENGINE_ASSERT(false);
     }
-    if (not shouldCompensate_ && not collection_.isEmpty()) {
-        shouldCompensate_ = beatsTable(collection_, winningCollection);
-    }
+    shouldCompensate_ = shouldCompensate_ || couldBeat;
 }
 
 InstantWin PlayerState::checkInstantWin(bool firstMatch) {

@@ -252,12 +252,19 @@ void State::playRandomMove(SizeType playerIndex) {
         playerIndex,
         [&](Action const& move) {
             ++count;
-            if (drawBelow(generator, count) == 0) {
+            if (count == 1 || drawBelow(generator, count) == 0) {
                 chosen = move;
             }
         },
         find_optimized_tag());
-    play<false>(playerIndex, chosen, nullptr);
+    // A seat to beat the table was offered the pass and then every move that
+    // beats it: whether it could have beaten the table is known.
+    if (chosen.getType() == Action::Type::Pass && not isPassed(playerIndex) &&
+        requiredCollection_.isEmpty()) {
+        passInPlayOut(playerIndex, count > 1);
+    } else {
+        play<false>(playerIndex, chosen, nullptr);
+    }
 }
 
 core::StateEventPtr State::newGameEvent() const {

@@ -25,11 +25,15 @@ void State::play(SizeType playerIndex, Action const& action, core::StateEventLis
     }
 }
 
-template <class Points, bool PushEvents>
-void State::play(SizeType playerIndex, Action const& action, core::StateEventList* events) {
+void State::beginMove(SizeType playerIndex, Action const& action) {
     ENGINE_ASSERT(playerIndex == nextPlayerIndex_);
     lastPlayerIndex_ = playerIndex;
     lastAction_ = action;
+}
+
+template <class Points, bool PushEvents>
+void State::play(SizeType playerIndex, Action const& action, core::StateEventList* events) {
+    beginMove(playerIndex, action);
     if (action.getType() == Action::Type::Pass) {
         pass<PushEvents>(playerIndex, events);
         return;
@@ -60,12 +64,22 @@ void State::play(SizeType playerIndex, Action const& action, core::StateEventLis
 }
 
 template <bool PushEvents>
-void State::pass(SizeType playerIndex, core::StateEventList* events) {
+void State::pass(SizeType playerIndex, core::StateEventList* events,
+                 std::optional<bool> couldBeat) {
     auto& player = playerStates_[playerIndex];
-    player.pass(winningCollection_);
+    if (couldBeat) {
+        player.pass(*couldBeat);
+    } else {
+        player.pass(winningCollection_);
+    }
     StateEventPusher<PushEvents>::template push<PassEvent>(events, *this, playerIndex,
                                                            player.getCardCollection());
     nextTurn<PushEvents>(events);
+}
+
+void State::passInPlayOut(SizeType playerIndex, bool couldBeat) {
+    beginMove(playerIndex, Action::createPassAction());
+    pass<false>(playerIndex, nullptr, couldBeat);
 }
 
 template <bool PushEvents>

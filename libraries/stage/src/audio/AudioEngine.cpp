@@ -47,25 +47,43 @@ void AudioEngine::setSoundReader(SoundReader reader) {
     }
 }
 
-void AudioEngine::playMusic(const std::string& file, bool loop) { backend().playMusic(file, loop); }
-void AudioEngine::stopMusic() { backend().stopMusic(); }
-void AudioEngine::pauseMusic() { backend().pauseMusic(); }
-void AudioEngine::resumeMusic() { backend().resumeMusic(); }
-bool AudioEngine::isMusicPlaying() const { return backend().isMusicPlaying(); }
+void AudioEngine::playMusic(const std::string& file, bool loop) {
+    backend().playMusic(file, loop);
+}
+void AudioEngine::stopMusic() {
+    backend().stopMusic();
+}
+void AudioEngine::pauseMusic() {
+    backend().pauseMusic();
+}
+void AudioEngine::resumeMusic() {
+    backend().resumeMusic();
+}
+bool AudioEngine::isMusicPlaying() const {
+    return backend().isMusicPlaying();
+}
 
 void AudioEngine::setMusicVolume(float volume) {
     musicVolume_ = clampVolume(volume);
     backend().setMusicVolume(musicVolume_);
 }
 
-void AudioEngine::preloadMusic(const std::string& file) { backend().preloadMusic(file); }
+void AudioEngine::preloadMusic(const std::string& file) {
+    backend().preloadMusic(file);
+}
 
 bool AudioEngine::playEffect(const std::string& file, bool loop, float volume) {
     return backend().playEffect(file, loop, clampVolume(volume));
 }
 
-void AudioEngine::stopAllEffects() { backend().stopAllEffects(); }
-void AudioEngine::preloadEffect(const std::string& file) { backend().preloadEffect(file); }
-void AudioEngine::end() { backend().releaseAll(); }
+void AudioEngine::stopAllEffects() {
+    backend().stopAllEffects();
+}
+void AudioEngine::preloadEffect(const std::string& file) {
+    backend().preloadEffect(file);
+}
+void AudioEngine::end() {
+    backend().releaseAll();
+}
 
 } // namespace stage

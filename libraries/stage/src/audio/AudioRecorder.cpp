@@ -60,9 +60,13 @@ AudioRecorder::AudioRecorder()
     backend_->requests.clear();
 }
 
-AudioRecorder::~AudioRecorder() { AudioEngine::getInstance().setBackend(std::move(previous_)); }
+AudioRecorder::~AudioRecorder() {
+    AudioEngine::getInstance().setBackend(std::move(previous_));
+}
 
-const std::vector<AudioRequest>& AudioRecorder::requests() const { return backend_->requests; }
+const std::vector<AudioRequest>& AudioRecorder::requests() const {
+    return backend_->requests;
+}
 
 std::vector<std::string> AudioRecorder::playedEffects() const {
     std::vector<std::string> files;
@@ -74,6 +78,8 @@ std::vector<std::string> AudioRecorder::playedEffects() const {
     return files;
 }
 
-void AudioRecorder::clear() { backend_->requests.clear(); }
+void AudioRecorder::clear() {
+    backend_->requests.clear();
+}
 
 } // namespace stage

@@ -1,13 +1,12 @@
 #include "audio/MixerAudioBackend.h"
 
+#include "stage/base/Log.h"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
-
 #include <exception>
 #include <filesystem>
 #include <fstream>
-
-#include "stage/base/Log.h"
 
 namespace stage {
 namespace {
@@ -16,7 +15,9 @@ constexpr int kFirstChannelCount = 16;
 // A deal starts 52 short effects 10 ms apart; this leaves room for several.
 constexpr int kMaxChannelCount = 256;
 
-int mixerVolume(float volume) { return static_cast<int>(volume * MIX_MAX_VOLUME + 0.5f); }
+int mixerVolume(float volume) {
+    return static_cast<int>(volume * MIX_MAX_VOLUME + 0.5f);
+}
 
 // Empty for anything that is not a readable regular file (a folder, say).
 std::vector<unsigned char> readFile(const std::string& path) {
@@ -37,7 +38,9 @@ std::vector<unsigned char> readFile(const std::string& path) {
 
 MixerAudioBackend::MixerAudioBackend() : reader_(readFile) {}
 
-MixerAudioBackend::~MixerAudioBackend() { closeDevice(); }
+MixerAudioBackend::~MixerAudioBackend() {
+    closeDevice();
+}
 
 void MixerAudioBackend::setSoundReader(SoundReader reader) {
     reader_ = reader ? std::move(reader) : SoundReader(readFile);
@@ -91,7 +94,9 @@ void MixerAudioBackend::closeDevice() {
     device_ = Device::Closed;
 }
 
-void MixerAudioBackend::releaseAll() { closeDevice(); }
+void MixerAudioBackend::releaseAll() {
+    closeDevice();
+}
 
 std::vector<unsigned char> MixerAudioBackend::read(const std::string& file, const char* what) {
     std::vector<unsigned char> bytes;
@@ -101,8 +106,7 @@ std::vector<unsigned char> MixerAudioBackend::read(const std::string& file, cons
         logAt(LogLevel::Error, "audio: reading \"%s\" failed: %s", file.c_str(), error.what());
     }
     if (bytes.empty()) {
-        logAt(LogLevel::Error, "audio: cannot read %s \"%s\"; playing nothing", what,
-              file.c_str());
+        logAt(LogLevel::Error, "audio: cannot read %s \"%s\"; playing nothing", what, file.c_str());
         broken_.insert(file);
     }
     return bytes;

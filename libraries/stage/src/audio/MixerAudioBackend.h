@@ -1,12 +1,12 @@
 #pragma once
 
+#include "stage/audio/AudioBackend.h"
+
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
-
-#include "stage/audio/AudioBackend.h"
 
 struct Mix_Chunk;
 struct SDL_RWops;

@@ -1,15 +1,14 @@
 #include "stage/network/HttpClient.h"
 
-#include <curl/curl.h>
+#include "stage/base/Log.h"
+#include "stage/base/MainThreadQueue.h"
 
+#include <curl/curl.h>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <thread>
 #include <vector>
-
-#include "stage/base/Log.h"
-#include "stage/base/MainThreadQueue.h"
 
 namespace stage {
 namespace {

@@ -1,19 +1,18 @@
-#include <SDL.h>
-#include <SDL_mixer.h>
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <cstdlib>
-#include <filesystem>
-#include <map>
-#include <ostream>
-#include <stdexcept>
-#include <unistd.h>
-
 #include "SoundFixtures.h"
 #include "stage/audio/AudioEngine.h"
 #include "stage/audio/AudioRecorder.h"
 #include "stage/base/Log.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <map>
+#include <ostream>
+#include <stdexcept>
+#include <unistd.h>
 
 namespace {
 
@@ -86,7 +85,9 @@ struct BadFile {
     const char* logged;
 };
 
-void PrintTo(const BadFile& file, std::ostream* out) { *out << '"' << file.name << '"'; }
+void PrintTo(const BadFile& file, std::ostream* out) {
+    *out << '"' << file.name << '"';
+}
 
 class Undecodable : public MixerAudio, public ::testing::WithParamInterface<BadFile> {};
 
@@ -169,9 +170,8 @@ TEST_F(MixerAudio, SoundsComeThroughTheReaderAndAreReadOnce) {
 
 TEST_F(MixerAudio, AReaderThatThrowsCountsAsAMissingFile) {
     stage::LogCapture log;
-    audio.setSoundReader([](const std::string&) -> fixtures::Bytes {
-        throw std::runtime_error("disk on fire");
-    });
+    audio.setSoundReader(
+        [](const std::string&) -> fixtures::Bytes { throw std::runtime_error("disk on fire"); });
     EXPECT_FALSE(audio.playEffect("click.wav"));
     EXPECT_TRUE(log.contains("disk on fire"));
 }

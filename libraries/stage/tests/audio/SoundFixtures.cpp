@@ -1,12 +1,11 @@
 #include "SoundFixtures.h"
 
-#include <vorbis/vorbisenc.h>
-
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <numbers>
+#include <vorbis/vorbisenc.h>
 
 namespace fixtures {
 namespace {
@@ -28,8 +27,8 @@ void putText(Bytes& out, const char* text) {
 }
 
 float tone(long sample, int sampleRate) {
-    return 0.25f * static_cast<float>(std::sin(2.0 * std::numbers::pi * 440.0 * sample /
-                                                sampleRate));
+    return 0.25f *
+           static_cast<float>(std::sin(2.0 * std::numbers::pi * 440.0 * sample / sampleRate));
 }
 
 void appendPage(Bytes& out, const ogg_page& page) {
@@ -143,7 +142,8 @@ Bytes mp3Silence(int frames) {
 
 void writeFile(const std::string& path, const Bytes& bytes) {
     std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
 }
 
 } // namespace fixtures

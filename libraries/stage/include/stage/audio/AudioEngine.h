@@ -1,9 +1,9 @@
 #pragma once
 
+#include "stage/audio/AudioBackend.h"
+
 #include <memory>
 #include <string>
-
-#include "stage/audio/AudioBackend.h"
 
 namespace stage {
 

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "stage/audio/AudioBackend.h"
+
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "stage/audio/AudioBackend.h"
 
 namespace stage {
 

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "stage/network/HttpRequest.h"
+
 #include <chrono>
 #include <cstddef>
 #include <memory>
-
-#include "stage/network/HttpRequest.h"
 
 namespace stage {
 

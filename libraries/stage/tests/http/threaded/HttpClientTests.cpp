@@ -1,13 +1,12 @@
-#include <gtest/gtest.h>
-
-#include <chrono>
-#include <optional>
-#include <thread>
-
 #include "LoopbackServer.h"
 #include "stage/base/Log.h"
 #include "stage/base/MainThreadQueue.h"
 #include "stage/network/HttpClient.h"
+
+#include <chrono>
+#include <gtest/gtest.h>
+#include <optional>
+#include <thread>
 
 namespace {
 
@@ -90,7 +89,9 @@ struct Failure {
     const char* error;
 };
 
-void PrintTo(const Failure& failure, std::ostream* out) { *out << failure.path; }
+void PrintTo(const Failure& failure, std::ostream* out) {
+    *out << failure.path;
+}
 
 class HttpFailure : public Http, public ::testing::WithParamInterface<Failure> {};
 
@@ -102,13 +103,12 @@ TEST_P(HttpFailure, IsReportedWithStatusAndReasonAndNoBody) {
     EXPECT_NE(response.errorText.find(GetParam().error), std::string::npos) << response.errorText;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Answers, HttpFailure,
-    ::testing::Values(Failure{"/missing", 404, "HTTP status 404"},
-                      Failure{"/big", 200, "larger than 1024 bytes"},
-                      Failure{"/big-unsized", 200, "larger than 1024 bytes"},
-                      // A URL from outside must not read a local file.
-                      Failure{"/to-file", 302, "file"}));
+INSTANTIATE_TEST_SUITE_P(Answers, HttpFailure,
+                         ::testing::Values(Failure{"/missing", 404, "HTTP status 404"},
+                                           Failure{"/big", 200, "larger than 1024 bytes"},
+                                           Failure{"/big-unsized", 200, "larger than 1024 bytes"},
+                                           // A URL from outside must not read a local file.
+                                           Failure{"/to-file", 302, "file"}));
 
 TEST_F(Http, ASlowAnswerTimesOut) {
     stage::HttpClient impatient({.connectTimeout = 10s, .totalTimeout = 300ms});
@@ -181,7 +181,8 @@ TEST_F(Http, DestroyingTheClientAbandonsWhatIsInFlight) {
     bool called = false;
     {
         stage::HttpClient leaving;
-        leaving.send({.url = server.url("/slow")}, [&](const stage::HttpResponse&) { called = true; });
+        leaving.send({.url = server.url("/slow")},
+                     [&](const stage::HttpResponse&) { called = true; });
         // Let the request reach the server before the client goes.
         ASSERT_TRUE(runFramesUntil([&] { return !server.heads().empty(); }));
     }

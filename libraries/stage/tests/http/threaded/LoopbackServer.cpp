@@ -1,13 +1,12 @@
 #include "LoopbackServer.h"
 
 #include <arpa/inet.h>
+#include <chrono>
+#include <cstdlib>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
-
-#include <chrono>
-#include <cstdlib>
 
 namespace {
 
@@ -150,9 +149,13 @@ void LoopbackServer::serve(int fd) {
     }
 }
 
-RefusingPort::RefusingPort() { socket_ = boundSocket(port_); }
+RefusingPort::RefusingPort() {
+    socket_ = boundSocket(port_);
+}
 
-RefusingPort::~RefusingPort() { close(socket_); }
+RefusingPort::~RefusingPort() {
+    close(socket_);
+}
 
 std::string RefusingPort::url() const {
     return "http://127.0.0.1:" + std::to_string(port_) + "/ok";

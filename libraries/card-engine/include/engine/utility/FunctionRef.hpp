@@ -1,0 +1,40 @@
+#pragma once
+
+// A non-owning reference to a callable. The move generator reports results
+// through callbacks inside the tree search's play-outs; a reference costs two
+// words and never allocates, whatever the callable captures. The callable
+// must outlive the reference: pass lambdas straight into the call.
+
+#include <functional>
+#include <memory>
+#include <type_traits>
+#include <utility>
+
+namespace engine {
+
+template <class Signature>
+class FunctionRef;
+
+template <class R, class... Args>
+class FunctionRef<R(Args...)> {
+public:
+    template <class F>
+        requires(!std::is_same_v<std::remove_cvref_t<F>, FunctionRef> &&
+                 std::is_invocable_r_v<R, F&, Args...>)
+    FunctionRef(F&& callable) noexcept // NOLINT: converts like std::function does
+        : object_(const_cast<void*>(static_cast<void const*>(std::addressof(callable)))),
+          thunk_(&call<std::remove_reference_t<F>>) {}
+
+    R operator()(Args... args) const { return thunk_(object_, std::forward<Args>(args)...); }
+
+private:
+    template <class F>
+    static R call(void* object, Args... args) {
+        return std::invoke(*static_cast<F*>(object), std::forward<Args>(args)...);
+    }
+
+    void* object_;
+    R (*thunk_)(void*, Args...);
+};
+
+} // namespace engine

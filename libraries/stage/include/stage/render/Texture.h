@@ -1,0 +1,53 @@
+#pragma once
+
+#include "stage/base/Ref.h"
+#include "stage/math/Geometry.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace stage {
+
+class Image;
+
+// A GL texture with linear filtering and clamped edges. It keeps a copy of
+// its pixels, so a new GL context can upload it again (`reload`); render
+// targets keep none and come back cleared.
+class Texture : public Ref {
+public:
+    static Texture* createWithImage(Image* image);
+    ~Texture() override;
+
+    bool init() { return true; }
+    bool init(Image* image) { return initWithImage(image); }
+    bool initWithImage(Image* image);
+    // RGBA8 pixels, rows from the top.
+    bool initWithPixels(const uint8_t* rgba, int width, int height);
+    // Uninitialised storage for drawing into.
+    bool initAsRenderTarget(int width, int height);
+
+    unsigned getName() const { return name_; }
+    int getPixelsWide() const { return width_; }
+    int getPixelsHigh() const { return height_; }
+    // The size in design points: pixels divided by the content scale.
+    Size getContentSize() const;
+
+    void reload();
+    void abandon() { name_ = 0; }
+
+    // Every live texture, for a context recreation.
+    static const std::vector<Texture*>& liveTextures();
+
+private:
+    bool upload(const uint8_t* rgba);
+
+    std::vector<uint8_t> pixels_;
+    unsigned name_ = 0;
+    int width_ = 0;
+    int height_ = 0;
+    bool renderTarget_ = false;
+    bool registered_ = false;
+};
+
+} // namespace stage

@@ -1,0 +1,418 @@
+#include "stage/render/TextRasterizer.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include "render/Owned.h"
+#include "render/ResourceFiles.h"
+#include "stage/base/Log.h"
+#include "stage/render/Image.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+
+#ifndef STAGE_DEFAULT_FONT
+#define STAGE_DEFAULT_FONT "fonts/DejaVuSans.ttf"
+#endif
+
+namespace stage {
+
+struct TextRasterizer::Face {
+    std::vector<uint8_t> bytes; // FreeType reads the face from here while it lives
+    FT_Face face = nullptr;
+    ~Face() {
+        if (face) {
+            FT_Done_Face(face);
+        }
+    }
+};
+
+struct TextRasterizer::Impl {
+    FT_Library library = nullptr;
+    std::map<std::string, std::shared_ptr<Face>> faces; // by the path asked for
+};
+
+namespace {
+
+constexpr char32_t replacementCharacter = 0xfffd;
+constexpr int smallestPixelSize = 4;
+
+struct PlacedGlyph {
+    char32_t codepoint;
+    int x;
+};
+
+struct Line {
+    std::vector<PlacedGlyph> glyphs;
+    int width = 0;
+};
+
+// One channel of coverage, 0..255, row-major from the top.
+struct Mask {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> values;
+
+    Mask(int w, int h) : width(w), height(h), values(static_cast<size_t>(w) * h, 0) {}
+    uint8_t& at(int x, int y) { return values[static_cast<size_t>(y) * width + x]; }
+    uint8_t get(int x, int y) const {
+        if (x < 0 || y < 0 || x >= width || y >= height) {
+            return 0;
+        }
+        return values[static_cast<size_t>(y) * width + x];
+    }
+};
+
+int advanceOf(FT_Face face, char32_t codepoint) {
+    if (FT_Load_Char(face, codepoint, FT_LOAD_DEFAULT) != 0) {
+        return 0;
+    }
+    return static_cast<int>(face->glyph->advance.x >> 6);
+}
+
+// Greedy wrapping: a line breaks at its last space before the width is
+// exceeded, or before the glyph that exceeds it when there is no space.
+std::vector<Line> layOut(FT_Face face, const std::vector<char32_t>& text, int maxWidth) {
+    std::vector<Line> lines(1);
+    std::map<char32_t, int> advances;
+    auto advance = [&](char32_t c) {
+        auto found = advances.find(c);
+        if (found == advances.end()) {
+            found = advances.emplace(c, advanceOf(face, c)).first;
+        }
+        return found->second;
+    };
+    for (char32_t c : text) {
+        if (c == '\n') {
+            lines.emplace_back();
+            continue;
+        }
+        Line& line = lines.back();
+        const int width = advance(c);
+        if (maxWidth > 0 && !line.glyphs.empty() && line.width + width > maxWidth && c != ' ') {
+            auto space = std::find_if(line.glyphs.rbegin(), line.glyphs.rend(),
+                                      [](const PlacedGlyph& g) { return g.codepoint == ' '; });
+            Line next;
+            if (space != line.glyphs.rend()) {
+                auto firstMoved = space.base(); // the glyph after the space
+                const int shift = firstMoved == line.glyphs.end() ? line.width : firstMoved->x;
+                for (auto it = firstMoved; it != line.glyphs.end(); ++it) {
+                    next.glyphs.push_back({it->codepoint, it->x - shift});
+                }
+                next.width = line.width - shift;
+                line.width = std::prev(firstMoved)->x;
+                line.glyphs.erase(std::prev(firstMoved), line.glyphs.end());
+            }
+            lines.push_back(std::move(next));
+        }
+        Line& current = lines.back();
+        if (maxWidth > 0 && current.glyphs.empty() && c == ' ' && lines.size() > 1) {
+            continue; // no leading space on a wrapped line
+        }
+        current.glyphs.push_back({c, current.width});
+        current.width += width;
+    }
+    return lines;
+}
+
+void drawGlyphs(FT_Face face, const std::vector<Line>& lines, Mask& mask, int left, int innerWidth,
+                int top, HorizontalAlignment alignment) {
+    const int lineHeight = static_cast<int>(face->size->metrics.height >> 6);
+    const int ascender = static_cast<int>(face->size->metrics.ascender >> 6);
+    for (size_t index = 0; index < lines.size(); ++index) {
+        const Line& line = lines[index];
+        int x0 = left;
+        if (alignment == HorizontalAlignment::Center) {
+            x0 += (innerWidth - line.width) / 2;
+        } else if (alignment == HorizontalAlignment::Right) {
+            x0 += innerWidth - line.width;
+        }
+        const int baseline = top + static_cast<int>(index) * lineHeight + ascender;
+        for (const PlacedGlyph& glyph : line.glyphs) {
+            if (FT_Load_Char(face, glyph.codepoint, FT_LOAD_RENDER) != 0) {
+                continue;
+            }
+            const FT_Bitmap& bitmap = face->glyph->bitmap;
+            const int gx = x0 + glyph.x + face->glyph->bitmap_left;
+            const int gy = baseline - face->glyph->bitmap_top;
+            for (unsigned row = 0; row < bitmap.rows; ++row) {
+                const int y = gy + static_cast<int>(row);
+                if (y < 0 || y >= mask.height) {
+                    continue;
+                }
+                const uint8_t* source = bitmap.buffer + static_cast<ptrdiff_t>(row) * bitmap.pitch;
+                for (unsigned column = 0; column < bitmap.width; ++column) {
+                    const int x = gx + static_cast<int>(column);
+                    if (x >= 0 && x < mask.width) {
+                        mask.at(x, y) = std::max(mask.at(x, y), source[column]);
+                    }
+                }
+            }
+        }
+    }
+}
+
+Mask dilate(const Mask& source, int radius) {
+    Mask result(source.width, source.height);
+    for (int y = 0; y < source.height; ++y) {
+        for (int x = 0; x < source.width; ++x) {
+            uint8_t best = 0;
+            for (int dy = -radius; dy <= radius && best < 255; ++dy) {
+                for (int dx = -radius; dx <= radius; ++dx) {
+                    if (dx * dx + dy * dy <= radius * radius) {
+                        best = std::max(best, source.get(x + dx, y + dy));
+                    }
+                }
+            }
+            result.at(x, y) = best;
+        }
+    }
+    return result;
+}
+
+// Moves the mask by (dx, dy) pixels, then blurs it with two box passes each way.
+Mask shadowOf(const Mask& source, int dx, int dy, int blur) {
+    Mask result(source.width, source.height);
+    for (int y = 0; y < source.height; ++y) {
+        for (int x = 0; x < source.width; ++x) {
+            result.at(x, y) = source.get(x - dx, y - dy);
+        }
+    }
+    if (blur <= 0) {
+        return result;
+    }
+    std::vector<int> line;
+    auto boxPass = [&](bool horizontal) {
+        const int length = horizontal ? result.width : result.height;
+        const int count = horizontal ? result.height : result.width;
+        line.resize(static_cast<size_t>(length));
+        for (int k = 0; k < count; ++k) {
+            auto value = [&](int i) -> uint8_t& {
+                return horizontal ? result.at(i, k) : result.at(k, i);
+            };
+            for (int i = 0; i < length; ++i) {
+                line[i] = value(i);
+            }
+            for (int i = 0; i < length; ++i) {
+                int sum = 0;
+                for (int j = i - blur; j <= i + blur; ++j) {
+                    sum += (j >= 0 && j < length) ? line[j] : 0;
+                }
+                value(i) = static_cast<uint8_t>(sum / (2 * blur + 1));
+            }
+        }
+    };
+    for (int pass = 0; pass < 2; ++pass) {
+        boxPass(true);
+        boxPass(false);
+    }
+    return result;
+}
+
+// Paints colour through the mask over what the pixels hold ("over", straight alpha).
+void paint(std::vector<uint8_t>& rgba, const Mask& mask, Color4B color) {
+    for (size_t i = 0; i < mask.values.size(); ++i) {
+        const float sourceAlpha = mask.values[i] / 255.f * color.a / 255.f;
+        if (sourceAlpha <= 0) {
+            continue;
+        }
+        uint8_t* pixel = &rgba[i * 4];
+        const float destinationAlpha = pixel[3] / 255.f;
+        const float alpha = sourceAlpha + destinationAlpha * (1 - sourceAlpha);
+        const uint8_t channels[3] = {color.r, color.g, color.b};
+        for (int c = 0; c < 3; ++c) {
+            const float blended =
+                (channels[c] * sourceAlpha + pixel[c] * destinationAlpha * (1 - sourceAlpha)) /
+                alpha;
+            pixel[c] = static_cast<uint8_t>(std::lround(std::clamp(blended, 0.f, 255.f)));
+        }
+        pixel[3] = static_cast<uint8_t>(std::lround(alpha * 255));
+    }
+}
+
+} // namespace
+
+TextRasterizer& TextRasterizer::getInstance() {
+    static TextRasterizer instance;
+    return instance;
+}
+
+TextRasterizer::TextRasterizer() : impl_(new Impl) {
+    if (FT_Init_FreeType(&impl_->library) != 0) {
+        logAt(LogLevel::Error, "text: FreeType does not start");
+        impl_->library = nullptr;
+    }
+}
+
+TextRasterizer::~TextRasterizer() {
+    closeFonts();
+    if (impl_->library) {
+        FT_Done_FreeType(impl_->library);
+    }
+    delete impl_;
+}
+
+const std::string& TextRasterizer::defaultFontFile() {
+    static const std::string path = STAGE_DEFAULT_FONT;
+    return path;
+}
+
+void TextRasterizer::closeFonts() {
+    impl_->faces.clear();
+}
+
+TextRasterizer::Face* TextRasterizer::openFace(const std::string& path) {
+    auto found = impl_->faces.find(path);
+    if (found != impl_->faces.end()) {
+        return found->second.get();
+    }
+    if (!impl_->library) {
+        return nullptr;
+    }
+    auto face = std::make_shared<Face>();
+    face->bytes = path.empty() ? std::vector<uint8_t>{} : readResourceFile(path);
+    if (!face->bytes.empty() &&
+        FT_New_Memory_Face(impl_->library, face->bytes.data(),
+                           static_cast<FT_Long>(face->bytes.size()), 0, &face->face) == 0) {
+        impl_->faces[path] = face;
+        return face.get();
+    }
+    face->face = nullptr;
+    if (path == defaultFontFile()) {
+        logAt(LogLevel::Error, "text: the default font \"%s\" cannot be opened", path.c_str());
+        return nullptr;
+    }
+    logAt(LogLevel::Warning, "text: font \"%s\" missing or broken, using the default font",
+          path.c_str());
+    Face* fallback = openFace(defaultFontFile());
+    if (fallback) {
+        impl_->faces[path] = impl_->faces[defaultFontFile()];
+    }
+    return fallback;
+}
+
+std::vector<char32_t> TextRasterizer::decodeUtf8(const std::string& text) {
+    std::vector<char32_t> result;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const size_t size = text.size();
+    for (size_t i = 0; i < size;) {
+        const unsigned char lead = bytes[i];
+        int length = lead < 0x80           ? 1
+                     : (lead >> 5) == 0x6  ? 2
+                     : (lead >> 4) == 0xe  ? 3
+                     : (lead >> 3) == 0x1e ? 4
+                                           : 0;
+        if (length == 0 || i + length > size) {
+            result.push_back(replacementCharacter);
+            ++i;
+            continue;
+        }
+        char32_t codepoint = length == 1 ? lead : lead & (0x7f >> length);
+        bool valid = true;
+        for (int k = 1; k < length; ++k) {
+            if ((bytes[i + k] & 0xc0) != 0x80) {
+                valid = false;
+                break;
+            }
+            codepoint = codepoint << 6 | (bytes[i + k] & 0x3f);
+        }
+        static const char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (!valid || codepoint < smallest[length] || codepoint > 0x10ffff ||
+            (codepoint >= 0xd800 && codepoint <= 0xdfff)) {
+            result.push_back(replacementCharacter);
+            ++i;
+            continue;
+        }
+        result.push_back(codepoint);
+        i += static_cast<size_t>(length);
+    }
+    return result;
+}
+
+RefPtr<Image> TextRasterizer::rasterize(const std::string& utf8, const TextStyle& style,
+                                        float contentScale, float* usedFontSize) {
+    const std::vector<char32_t> text = decodeUtf8(utf8);
+    Face* face = openFace(style.fontFile);
+    if (text.empty() || !face) {
+        return nullptr;
+    }
+    FT_Face ft = face->face;
+    const int outline =
+        style.outline ? static_cast<int>(std::ceil(style.outlineSize * contentScale)) : 0;
+    const int blur =
+        style.shadow ? static_cast<int>(std::ceil(style.shadowBlur * contentScale)) : 0;
+    const int shadowX =
+        style.shadow ? static_cast<int>(std::lround(style.shadowOffset.x * contentScale)) : 0;
+    const int shadowY =
+        style.shadow ? static_cast<int>(std::lround(-style.shadowOffset.y * contentScale)) : 0;
+    const int margin = outline + blur + std::max(std::abs(shadowX), std::abs(shadowY));
+
+    const int areaWidth = static_cast<int>(std::lround(style.area.width * contentScale));
+    const int areaHeight = static_cast<int>(std::lround(style.area.height * contentScale));
+    const int wrapWidth = areaWidth > 0 ? std::max(1, areaWidth - 2 * margin) : 0;
+
+    int pixelSize = std::max(1, static_cast<int>(std::lround(style.fontSize * contentScale)));
+    std::vector<Line> lines;
+    int lineHeight = 0;
+    for (;;) {
+        FT_Set_Pixel_Sizes(ft, 0, static_cast<FT_UInt>(pixelSize));
+        lines = layOut(ft, text, wrapWidth);
+        lineHeight = static_cast<int>(ft->size->metrics.height >> 6);
+        int widest = 0;
+        for (const Line& line : lines) {
+            widest = std::max(widest, line.width);
+        }
+        const bool fitsWidth = wrapWidth == 0 || widest <= wrapWidth;
+        const bool fitsHeight = areaHeight == 0 || static_cast<int>(lines.size()) * lineHeight <=
+                                                       areaHeight - 2 * margin;
+        if (!style.shrinkToFit || (fitsWidth && fitsHeight) || pixelSize <= smallestPixelSize) {
+            break;
+        }
+        --pixelSize;
+    }
+    if (usedFontSize) {
+        *usedFontSize = pixelSize / contentScale;
+    }
+
+    int textWidth = 0;
+    for (const Line& line : lines) {
+        textWidth = std::max(textWidth, line.width);
+    }
+    const int textHeight = static_cast<int>(lines.size()) * lineHeight;
+    const int width = areaWidth > 0 ? areaWidth : std::max(1, textWidth + 2 * margin);
+    const int height = areaHeight > 0 ? areaHeight : std::max(1, textHeight + 2 * margin);
+    if (static_cast<int64_t>(width) * height > Image::maxPixels) {
+        logAt(LogLevel::Warning, "text: a label of %dx%d pixels is too large", width, height);
+        return nullptr;
+    }
+    const int innerHeight = height - 2 * margin;
+    int top = margin;
+    if (style.vertical == VerticalAlignment::Center) {
+        top += (innerHeight - textHeight) / 2;
+    } else if (style.vertical == VerticalAlignment::Bottom) {
+        top += innerHeight - textHeight;
+    }
+
+    Mask glyphs(width, height);
+    drawGlyphs(ft, lines, glyphs, margin, width - 2 * margin, top, style.horizontal);
+    std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4, 0);
+    const Mask outlined = outline > 0 ? dilate(glyphs, outline) : Mask(0, 0);
+    if (style.shadow) {
+        paint(rgba, shadowOf(outline > 0 ? outlined : glyphs, shadowX, shadowY, blur),
+              style.shadowColor);
+    }
+    if (outline > 0) {
+        paint(rgba, outlined, style.outlineColor);
+    }
+    paint(rgba, glyphs, style.textColor);
+
+    RefPtr<Image> image = makeOwned<Image>();
+    if (!image || !image->initWithRawData(rgba.data(), rgba.size(), width, height)) {
+        return nullptr;
+    }
+    return image;
+}
+
+} // namespace stage

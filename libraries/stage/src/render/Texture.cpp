@@ -1,0 +1,99 @@
+#include "stage/render/Texture.h"
+
+#include "render/RenderScale.h"
+#include "stage/base/Log.h"
+#include "stage/render/Image.h"
+
+#include <GLES2/gl2.h>
+#include <algorithm>
+
+namespace stage {
+namespace {
+
+std::vector<Texture*>& registry() {
+    static std::vector<Texture*> textures;
+    return textures;
+}
+
+} // namespace
+
+const std::vector<Texture*>& Texture::liveTextures() {
+    return registry();
+}
+
+Texture* Texture::createWithImage(Image* image) {
+    return create<Texture>(image);
+}
+
+Texture::~Texture() {
+    if (name_ != 0) {
+        glDeleteTextures(1, &name_);
+    }
+    if (registered_) {
+        auto& textures = registry();
+        textures.erase(std::find(textures.begin(), textures.end(), this));
+    }
+}
+
+bool Texture::initWithImage(Image* image) {
+    if (!image || image->isEmpty()) {
+        logAt(LogLevel::Warning, "texture: no image");
+        return false;
+    }
+    return initWithPixels(image->getData(), image->getWidth(), image->getHeight());
+}
+
+bool Texture::initWithPixels(const uint8_t* rgba, int width, int height) {
+    if (width <= 0 || height <= 0) {
+        return false;
+    }
+    width_ = width;
+    height_ = height;
+    pixels_.assign(rgba, rgba + static_cast<size_t>(width) * height * 4);
+    return upload(pixels_.data());
+}
+
+bool Texture::initAsRenderTarget(int width, int height) {
+    if (width <= 0 || height <= 0) {
+        logAt(LogLevel::Warning, "texture: render target of %dx%d refused", width, height);
+        return false;
+    }
+    width_ = width;
+    height_ = height;
+    renderTarget_ = true;
+    return upload(nullptr);
+}
+
+bool Texture::upload(const uint8_t* rgba) {
+    if (!registered_) {
+        registry().push_back(this);
+        registered_ = true;
+    }
+    if (name_ == 0) {
+        glGenTextures(1, &name_);
+    }
+    glBindTexture(GL_TEXTURE_2D, name_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    if (glGetError() != GL_NO_ERROR) {
+        logAt(LogLevel::Error, "texture: upload of %dx%d failed", width_, height_);
+        return false;
+    }
+    return true;
+}
+
+Size Texture::getContentSize() const {
+    const float scale = renderContentScale();
+    return {width_ / scale, height_ / scale};
+}
+
+void Texture::reload() {
+    name_ = 0;
+    upload(renderTarget_ ? nullptr : pixels_.data());
+}
+
+} // namespace stage

@@ -1,0 +1,210 @@
+#include "GLFixture.h"
+#include "render/Owned.h"
+#include "stage/base/Log.h"
+#include "stage/render/Image.h"
+#include "stage/render/Texture.h"
+#include "stage/render/TextureCache.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <jpeglib.h>
+#include <png.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<uint8_t> gradientPixels(int width, int height) {
+    std::vector<uint8_t> pixels;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            pixels.insert(pixels.end(),
+                          {static_cast<uint8_t>(x * 20), static_cast<uint8_t>(y * 20), 200, 255});
+        }
+    }
+    return pixels;
+}
+
+std::vector<uint8_t> pngBytes(int width, int height) {
+    auto image = stage::makeOwned<stage::Image>();
+    const std::vector<uint8_t> pixels = gradientPixels(width, height);
+    EXPECT_TRUE(image->initWithRawData(pixels.data(), pixels.size(), width, height));
+    return image->encodePng();
+}
+
+std::vector<uint8_t> jpegBytes(int width, int height) {
+    jpeg_compress_struct info;
+    jpeg_error_mgr errors;
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = static_cast<JDIMENSION>(width);
+    info.image_height = static_cast<JDIMENSION>(height);
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 95, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<uint8_t> row(static_cast<size_t>(width) * 3, 0);
+    for (int x = 0; x < width; ++x) {
+        row[x * 3] = 250; // red
+    }
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW rows[] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    std::vector<uint8_t> bytes(buffer, buffer + size);
+    jpeg_destroy_compress(&info);
+    std::free(buffer);
+    return bytes;
+}
+
+TEST(Image, PngRoundTripKeepsEveryPixel) {
+    const std::vector<uint8_t> bytes = pngBytes(5, 3);
+    auto image = stage::makeOwned<stage::Image>();
+    ASSERT_TRUE(image->initWithImageData(bytes));
+    EXPECT_EQ(image->getWidth(), 5);
+    EXPECT_EQ(image->getHeight(), 3);
+    EXPECT_EQ(image->pixelAt(4, 2), (80u << 24 | 40u << 16 | 200u << 8 | 255u));
+}
+
+TEST(Image, JpegIsRecognisedByItsBytesWhateverTheFileName) {
+    const auto path = std::filesystem::temp_directory_path() / "stage-image-test-jpeg.png";
+    {
+        std::FILE* file = std::fopen(path.c_str(), "wb");
+        const std::vector<uint8_t> bytes = jpegBytes(16, 8);
+        std::fwrite(bytes.data(), 1, bytes.size(), file);
+        std::fclose(file);
+    }
+    auto image = stage::makeOwned<stage::Image>();
+    ASSERT_TRUE(image->initWithImageFile(path.string()));
+    std::filesystem::remove(path);
+    EXPECT_EQ(image->getWidth(), 16);
+    EXPECT_EQ(image->getHeight(), 8);
+    const uint32_t pixel = image->pixelAt(8, 4);
+    EXPECT_GT(pixel >> 24, 230u);       // red stays red
+    EXPECT_LT(pixel >> 16 & 0xff, 20u); // no green
+    EXPECT_EQ(pixel & 0xff, 255u);      // opaque
+}
+
+TEST(Image, BrokenInputGivesAnEmptyImageAndALogLine) {
+    const std::vector<uint8_t> png = pngBytes(32, 32);
+    const std::vector<uint8_t> jpeg = jpegBytes(32, 32);
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    };
+    std::vector<Case> cases = {
+        {"empty", {}},
+        {"garbage", std::vector<uint8_t>(100, 0x42)},
+        {"GIF", {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0}},
+        {"PNG signature only", {png.begin(), png.begin() + 8}},
+        {"truncated PNG", {png.begin(), png.begin() + png.size() / 2}},
+        {"PNG signature then garbage", {png.begin(), png.begin() + 8}},
+        {"JPEG marker only", {0xff, 0xd8, 0xff}},
+        {"truncated JPEG header", {jpeg.begin(), jpeg.begin() + 40}},
+    };
+    cases[5].bytes.insert(cases[5].bytes.end(), 200, 0x17);
+    for (const Case& c : cases) {
+        stage::LogCapture log;
+        auto image = stage::makeOwned<stage::Image>();
+        EXPECT_FALSE(image->initWithImageData(c.bytes)) << c.name;
+        EXPECT_TRUE(image->isEmpty()) << c.name;
+        EXPECT_FALSE(log.lines().empty()) << c.name;
+    }
+}
+
+TEST(Image, TruncatedJpegBodyDecodesWhatIsThere) {
+    // libjpeg fills a cut-off scan with grey and warns; that is a picture, not a crash.
+    const std::vector<uint8_t> jpeg = jpegBytes(64, 64);
+    const std::vector<uint8_t> cut(jpeg.begin(), jpeg.begin() + jpeg.size() * 2 / 3);
+    auto image = stage::makeOwned<stage::Image>();
+    image->initWithImageData(cut);
+    if (!image->isEmpty()) {
+        EXPECT_EQ(image->getDataLen(), 64u * 64u * 4u);
+    }
+}
+
+// Real files wider than the bound: refused from the header, before the pixels.
+TEST(Image, OversizedDimensionsAreRefused) {
+    const int wide = stage::Image::maxDimension + 1;
+    std::vector<uint8_t> pixels(static_cast<size_t>(wide) * 4, 255);
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    png.width = static_cast<png_uint_32>(wide);
+    png.height = 1;
+    png.format = PNG_FORMAT_RGBA;
+    std::vector<uint8_t> encoded(pixels.size() + 4096);
+    png_alloc_size_t size = encoded.size();
+    ASSERT_TRUE(
+        png_image_write_to_memory(&png, encoded.data(), &size, 0, pixels.data(), 0, nullptr));
+    encoded.resize(size);
+    for (const std::vector<uint8_t>& bytes : {encoded, jpegBytes(wide, 1)}) {
+        stage::LogCapture log;
+        auto image = stage::makeOwned<stage::Image>();
+        EXPECT_FALSE(image->initWithImageData(bytes));
+        EXPECT_TRUE(image->isEmpty());
+        EXPECT_TRUE(log.contains("refused"));
+    }
+    auto image = stage::makeOwned<stage::Image>();
+    EXPECT_FALSE(image->initWithRawData(pixels.data(), pixels.size(), wide, 1));
+
+    const std::vector<uint8_t> small(16, 0);
+    EXPECT_FALSE(image->initWithRawData(small.data(), small.size(), 2, 3)); // size mismatch
+    EXPECT_FALSE(image->initWithRawData(small.data(), small.size(), 2, 2, 16));
+    EXPECT_TRUE(image->initWithRawData(small.data(), small.size(), 2, 2));
+}
+
+TEST(Image, FlipAndSaveAsPng) {
+    std::vector<uint8_t> pixels = gradientPixels(2, 3);
+    auto image = stage::makeOwned<stage::Image>();
+    ASSERT_TRUE(image->initWithRawData(pixels.data(), pixels.size(), 2, 3));
+    const uint32_t top = image->pixelAt(1, 0);
+    image->flipVertically();
+    EXPECT_EQ(image->pixelAt(1, 2), top);
+    const auto path = std::filesystem::temp_directory_path() / "stage-image-test-save.png";
+    ASSERT_TRUE(image->saveToFile(path.string()));
+    auto loaded = stage::makeOwned<stage::Image>();
+    ASSERT_TRUE(loaded->initWithImageFile(path.string()));
+    std::filesystem::remove(path);
+    EXPECT_EQ(loaded->pixelAt(1, 2), top);
+}
+
+using TextureCacheTest = stagetest::GLTest;
+
+TEST_F(TextureCacheTest, CachesByPathAndByKey) {
+    const auto path = std::filesystem::temp_directory_path() / "stage-texture-cache-test.png";
+    {
+        auto image = stage::makeOwned<stage::Image>();
+        const std::vector<uint8_t> pixels = gradientPixels(6, 4);
+        ASSERT_TRUE(image->initWithRawData(pixels.data(), pixels.size(), 6, 4));
+        ASSERT_TRUE(image->saveToFile(path.string()));
+    }
+    stage::TextureCache& cache = stage::TextureCache::getInstance();
+    stage::Texture* texture = cache.addImage(path.string());
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->getPixelsWide(), 6);
+    EXPECT_EQ(cache.addImage(path.string()), texture);
+    EXPECT_EQ(cache.getTextureForKey(path.string()), texture);
+
+    auto image = stage::makeOwned<stage::Image>();
+    ASSERT_TRUE(image->initWithImageFile(path.string()));
+    stage::Texture* keyed = cache.addImage(image.get(), "https://example.invalid/a.png");
+    EXPECT_NE(keyed, texture);
+    EXPECT_EQ(cache.getTextureForKey("https://example.invalid/a.png"), keyed);
+
+    {
+        stage::LogCapture log;
+        EXPECT_EQ(cache.addImage("/no/such/picture.png"), nullptr);
+        EXPECT_TRUE(log.contains("/no/such/picture.png"));
+    }
+    cache.removeAllTextures();
+    EXPECT_EQ(cache.getTextureForKey(path.string()), nullptr);
+    std::filesystem::remove(path);
+}
+
+} // namespace

@@ -1,0 +1,200 @@
+#include "stage/base/Log.h"
+#include "stage/render/Image.h"
+#include "stage/render/TextRasterizer.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+using stage::HorizontalAlignment;
+using stage::TextRasterizer;
+using stage::TextStyle;
+using stage::VerticalAlignment;
+
+// The box of pixels whose alpha passes the threshold, in image pixels (y down).
+struct Box {
+    int minX = 1 << 30, minY = 1 << 30, maxX = -1, maxY = -1;
+    bool empty() const { return maxX < 0; }
+    int width() const { return maxX - minX + 1; }
+    int height() const { return maxY - minY + 1; }
+};
+
+Box inkBox(const stage::Image& image, uint8_t threshold = 128) {
+    Box box;
+    for (int y = 0; y < image.getHeight(); ++y) {
+        for (int x = 0; x < image.getWidth(); ++x) {
+            if ((image.pixelAt(x, y) & 0xff) >= threshold) {
+                box.minX = std::min(box.minX, x);
+                box.minY = std::min(box.minY, y);
+                box.maxX = std::max(box.maxX, x);
+                box.maxY = std::max(box.maxY, y);
+            }
+        }
+    }
+    return box;
+}
+
+stage::RefPtr<stage::Image> draw(const std::string& text, const TextStyle& style, float scale = 1) {
+    return TextRasterizer::getInstance().rasterize(text, style, scale);
+}
+
+TEST(Text, DrawsTheTextInItsColour) {
+    TextStyle style;
+    style.fontSize = 20;
+    style.textColor = {255, 200, 0, 255};
+    auto image = draw("Hello", style);
+    ASSERT_NE(image, nullptr);
+    const Box box = inkBox(*image);
+    ASSERT_FALSE(box.empty());
+    EXPECT_GT(box.width(), 30);
+    EXPECT_GT(box.height(), 10);
+    EXPECT_LE(box.height(), 24);
+    bool sawColour = false;
+    for (int x = box.minX; x <= box.maxX && !sawColour; ++x) {
+        for (int y = box.minY; y <= box.maxY; ++y) {
+            sawColour = sawColour || image->pixelAt(x, y) == 0xffc800ffu;
+        }
+    }
+    EXPECT_TRUE(sawColour);
+}
+
+TEST(Text, ContentScaleMultipliesThePixels) {
+    TextStyle style;
+    style.fontSize = 16;
+    auto one = draw("Scale", style, 1);
+    auto two = draw("Scale", style, 2);
+    EXPECT_NEAR(two->getWidth(), one->getWidth() * 2, 4);
+    EXPECT_NEAR(two->getHeight(), one->getHeight() * 2, 4);
+}
+
+TEST(Text, AlignsWithinTheArea) {
+    TextStyle style;
+    style.fontSize = 14;
+    style.area = {200, 60};
+    struct Case {
+        HorizontalAlignment horizontal;
+        VerticalAlignment vertical;
+        bool left, right, top, bottom; // which edges the ink is near
+    };
+    const Case cases[] = {
+        {HorizontalAlignment::Left, VerticalAlignment::Top, true, false, true, false},
+        {HorizontalAlignment::Right, VerticalAlignment::Bottom, false, true, false, true},
+        {HorizontalAlignment::Center, VerticalAlignment::Center, false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        style.horizontal = c.horizontal;
+        style.vertical = c.vertical;
+        auto image = draw("Mid", style);
+        ASSERT_EQ(image->getWidth(), 200);
+        ASSERT_EQ(image->getHeight(), 60);
+        const Box box = inkBox(*image);
+        EXPECT_EQ(box.minX < 10, c.left);
+        EXPECT_EQ(box.maxX > 190, c.right);
+        EXPECT_EQ(box.minY < 10, c.top);
+        EXPECT_EQ(box.maxY > 50, c.bottom);
+        if (!c.left && !c.right) {
+            EXPECT_NEAR((box.minX + box.maxX) / 2.0, 100, 4);
+            EXPECT_NEAR((box.minY + box.maxY) / 2.0, 30, 6);
+        }
+    }
+}
+
+TEST(Text, WrapsAtSpacesWithinTheAreaWidth) {
+    TextStyle style;
+    style.fontSize = 14;
+    auto oneLine = draw("many words here", style);
+    style.area = {70, 0};
+    auto wrapped = draw("many words here", style);
+    EXPECT_EQ(wrapped->getWidth(), 70);
+    EXPECT_GE(wrapped->getHeight(), oneLine->getHeight() * 2);
+    EXPECT_LE(inkBox(*wrapped).maxX, 69);
+}
+
+TEST(Text, ShrinksToFitTheArea) {
+    TextStyle style;
+    style.fontSize = 30;
+    style.area = {60, 20};
+    style.shrinkToFit = true;
+    float used = 0;
+    auto image = TextRasterizer::getInstance().rasterize("Shrinking", style, 1, &used);
+    ASSERT_NE(image, nullptr);
+    EXPECT_LT(used, 30);
+    const Box box = inkBox(*image);
+    EXPECT_GE(box.minX, 0);
+    EXPECT_LT(box.maxX, 60);
+}
+
+TEST(Text, OutlineSurroundsTheGlyphsInItsColour) {
+    TextStyle style;
+    style.fontSize = 20;
+    auto plain = draw("O", style);
+    style.outline = true;
+    style.outlineSize = 3;
+    style.outlineColor = {0, 0, 255, 255};
+    auto outlined = draw("O", style);
+    const Box plainBox = inkBox(*plain);
+    const Box box = inkBox(*outlined);
+    EXPECT_NEAR(box.width(), plainBox.width() + 6, 2);
+    // the outermost ink is the outline's blue
+    const uint32_t edge = outlined->pixelAt(box.minX + 1, (box.minY + box.maxY) / 2);
+    EXPECT_EQ(edge >> 8 & 0xffffff, 0x0000ffu);
+}
+
+TEST(Text, ShadowFallsAtItsOffset) {
+    TextStyle style;
+    style.fontSize = 20;
+    style.textColor = {255, 255, 255, 255};
+    style.shadow = true;
+    style.shadowColor = {255, 0, 0, 255};
+    style.shadowOffset = {4, -4}; // right and down on the screen
+    auto image = draw("I", style);
+    const Box box = inkBox(*image);
+    // bottom-right of the ink is shadow red, top-left is the white text
+    const uint32_t bottomRight = image->pixelAt(box.maxX - 1, box.maxY - 1);
+    const uint32_t topLeft = image->pixelAt(box.minX + 1, box.minY + 1);
+    EXPECT_EQ(bottomRight >> 8, 0xff0000u);
+    EXPECT_EQ(topLeft >> 8, 0xffffffu);
+}
+
+TEST(Text, VietnameseDiacriticsHaveGlyphs) {
+    TextStyle style;
+    style.fontSize = 24;
+    const std::string words = "Tiếng Việt: Đặt cược, Thắng!";
+    const auto codepoints = TextRasterizer::decodeUtf8(words);
+    EXPECT_EQ(codepoints.size(), 28u);
+    EXPECT_EQ(codepoints[2], U'ế');
+    auto image = draw("ệ", style);
+    auto plain = draw("e", style);
+    // the dot below and the circumflex make the ink taller than a plain e
+    EXPECT_GT(inkBox(*image).height(), inkBox(*plain).height() + 4);
+}
+
+TEST(Text, InvalidUtf8BecomesReplacementCharacters) {
+    const std::string broken = std::string("a") + char(0xc3) + "b" + char(0xe1) + char(0x80) +
+                               char(0xed) + char(0xa0) + char(0x80);
+    const auto codepoints = TextRasterizer::decodeUtf8(broken);
+    ASSERT_GE(codepoints.size(), 4u);
+    EXPECT_EQ(codepoints[0], U'a');
+    EXPECT_EQ(codepoints[1], U'\xfffd');
+    EXPECT_EQ(codepoints[2], U'b');
+    EXPECT_EQ(codepoints.back(), U'\xfffd');
+    TextStyle style;
+    EXPECT_NE(draw(broken, style), nullptr);
+}
+
+TEST(Text, MissingFontFallsBackToTheDefaultWithAWarning) {
+    stage::LogCapture log;
+    TextStyle style;
+    style.fontFile = "no-such-font.ttf";
+    auto image = draw("Fallback", style);
+    ASSERT_NE(image, nullptr);
+    EXPECT_FALSE(inkBox(*image).empty());
+    EXPECT_TRUE(log.contains("no-such-font.ttf"));
+}
+
+TEST(Text, EmptyTextGivesNoImage) {
+    EXPECT_EQ(draw("", TextStyle{}), nullptr);
+}
+
+} // namespace

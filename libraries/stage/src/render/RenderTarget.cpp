@@ -3,6 +3,7 @@
 #include "render/Owned.h"
 #include "stage/base/Log.h"
 #include "stage/render/GLContext.h"
+#include "stage/render/Graphics.h"
 #include "stage/render/Image.h"
 #include "stage/render/Renderer.h"
 
@@ -68,18 +69,11 @@ void RenderTarget::end(Renderer& renderer) {
 }
 
 RefPtr<Image> RenderTarget::newImage() const {
-    std::vector<uint8_t> pixels(static_cast<size_t>(width_) * height_ * 4, 0);
     GLint bound = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
     framebuffer_->bind();
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    RefPtr<Image> image = readFramebufferPixels(width_, height_);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
-    RefPtr<Image> image = makeOwned<Image>();
-    if (!image->initWithRawData(pixels.data(), pixels.size(), width_, height_)) {
-        return nullptr;
-    }
-    image->flipVertically(); // GL's rows start at the bottom
     return image;
 }
 

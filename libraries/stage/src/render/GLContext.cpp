@@ -60,6 +60,28 @@ std::unique_ptr<HeadlessGLContext> HeadlessGLContext::create() {
     return result;
 }
 
+namespace {
+
+std::unique_ptr<HeadlessGLContext>& sharedContext() {
+    static std::unique_ptr<HeadlessGLContext> context;
+    return context;
+}
+
+} // namespace
+
+HeadlessGLContext* HeadlessGLContext::shared() {
+    if (!sharedContext()) {
+        sharedContext() = create();
+    }
+    return sharedContext().get();
+}
+
+HeadlessGLContext* HeadlessGLContext::replaceShared() {
+    sharedContext().reset();
+    sharedContext() = create();
+    return sharedContext().get();
+}
+
 HeadlessGLContext::~HeadlessGLContext() {
     EGLDisplay display = openDisplay();
     if (eglGetCurrentContext() == context_) {

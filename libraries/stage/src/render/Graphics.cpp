@@ -13,6 +13,9 @@
 namespace stage {
 
 void rebuildGraphicsObjects(Renderer& renderer) {
+    // The old names belong to the dead context: forget them before making new ones.
+    ProgramCache::getInstance().abandonAll();
+    TextureCache::getInstance().abandonAll();
     ProgramCache::getInstance().reloadAll();
     TextureCache::getInstance().reloadAll();
     RenderTarget::recreateAll();

@@ -11,7 +11,7 @@ class Renderer;
 // object of the layer rebuilt.
 inline constexpr const char* rendererRecreatedEvent = "event_renderer_recreated";
 
-// In a new GL context: every cached program is rebuilt in place from its
+// In a new GL context (the old one is gone): every cached program is rebuilt in place from its
 // sources, every texture uploaded again, every render target's framebuffer
 // made again (empty), and the renderer's buffers recreated.
 void rebuildGraphicsObjects(Renderer& renderer);

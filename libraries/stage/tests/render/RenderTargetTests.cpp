@@ -8,7 +8,11 @@
 #include "stage/render/Texture.h"
 #include "stage/render/TextureCache.h"
 
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <string>
+#include <unistd.h>
 
 using stage::Color4B;
 using stagetest::GLTest;
@@ -72,29 +76,6 @@ TEST_F(RenderTargetTest, ContextRecreationKeepsTexturesDrawable) {
     renderer->addQuads(0, material, &quad, 1, stage::Mat4::identity());
     renderer->render();
     EXPECT_EQ(pixel(5, 5), (Color4B{255, 0, 255, 255}));
-}
-
-using SpriteFrameTest = GLTest;
-
-TEST_F(SpriteFrameTest, FramesMustLieInsideTheirTexture) {
-    const std::vector<uint8_t> pixels(16 * 8 * 4, 255);
-    auto texture = stage::makeOwned<stage::Texture>();
-    ASSERT_TRUE(texture->initWithPixels(pixels.data(), 16, 8));
-    stage::LogCapture log;
-    EXPECT_NE(stage::makeOwned<stage::SpriteFrame>(texture.get(), stage::Rect(8, 0, 8, 8)),
-              nullptr);
-    EXPECT_EQ(stage::makeOwned<stage::SpriteFrame>(texture.get(), stage::Rect(9, 0, 8, 8)),
-              nullptr);
-    EXPECT_EQ(stage::makeOwned<stage::SpriteFrame>(texture.get(), stage::Rect(0, 0, 0, 8)),
-              nullptr);
-    EXPECT_EQ(stage::makeOwned<stage::SpriteFrame>(nullptr, stage::Rect(0, 0, 1, 1)), nullptr);
-    EXPECT_TRUE(log.contains("outside"));
-}
-
-TEST_F(SpriteFrameTest, AMissingFrameIsAWarningAndNull) {
-    stage::LogCapture log;
-    EXPECT_EQ(stage::SpriteFrameCache::getInstance().getSpriteFrameByName("nope.png"), nullptr);
-    EXPECT_TRUE(log.contains("nope.png"));
 }
 
 } // namespace

@@ -279,10 +279,12 @@ void Renderer::setProjection(const Mat4& projection) {
     projection_ = projection;
 }
 
-void Renderer::setViewport(int width, int height) {
-    viewportWidth_ = width;
-    viewportHeight_ = height;
-    glViewport(0, 0, width, height);
+void Renderer::setViewport(const Rect& viewport) {
+    flush();
+    viewport_ = viewport;
+    glViewport(static_cast<GLint>(viewport.origin.x), static_cast<GLint>(viewport.origin.y),
+               static_cast<GLsizei>(viewport.size.width),
+               static_cast<GLsizei>(viewport.size.height));
 }
 
 void Renderer::pushRenderTarget(unsigned framebuffer, int width, int height,
@@ -290,10 +292,9 @@ void Renderer::pushRenderTarget(unsigned framebuffer, int width, int height,
     flush();
     GLint bound = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
-    targets_.push_back(
-        {static_cast<unsigned>(bound), viewportWidth_, viewportHeight_, projection_});
+    targets_.push_back({static_cast<unsigned>(bound), viewport_, projection_});
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    setViewport(width, height);
+    setViewport(Rect(0, 0, static_cast<float>(width), static_cast<float>(height)));
     projection_ = projection;
 }
 
@@ -306,7 +307,7 @@ void Renderer::popRenderTarget() {
     const Target previous = targets_.back();
     targets_.pop_back();
     glBindFramebuffer(GL_FRAMEBUFFER, previous.framebuffer);
-    setViewport(previous.width, previous.height);
+    setViewport(previous.viewport);
     projection_ = previous.projection;
 }
 

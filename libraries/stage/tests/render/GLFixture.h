@@ -32,7 +32,7 @@ protected:
         framebuffer.bind();
         renderer = std::make_unique<stage::Renderer>();
         ASSERT_TRUE(renderer->init());
-        renderer->setViewport(width, height);
+        renderer->setViewport(stage::Rect(0, 0, width, height));
         renderer->setProjection(stage::Mat4::orthographic(0, width, 0, height, -1024, 1024));
         renderer->clear({0, 0, 0, 1});
     }

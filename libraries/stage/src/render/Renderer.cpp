@@ -246,7 +246,9 @@ void Renderer::flush() {
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, batchMaterial_.texture->getName());
         glEnable(GL_BLEND);
-        glBlendFunc(batchMaterial_.blend.source, batchMaterial_.blend.destination);
+        // Alpha always composes "over", so what is drawn on an opaque frame stays opaque.
+        glBlendFuncSeparate(batchMaterial_.blend.source, batchMaterial_.blend.destination, GL_ONE,
+                            GL_ONE_MINUS_SRC_ALPHA);
 
         glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
         glBufferData(GL_ARRAY_BUFFER,

@@ -19,11 +19,7 @@ protected:
     static constexpr int width = 64;
     static constexpr int height = 48;
 
-    static stage::HeadlessGLContext* context() {
-        static std::unique_ptr<stage::HeadlessGLContext> shared =
-            stage::HeadlessGLContext::create();
-        return shared.get();
-    }
+    static stage::HeadlessGLContext* context() { return stage::HeadlessGLContext::shared(); }
 
     void SetUp() override {
         ASSERT_NE(context(), nullptr) << "no EGL surfaceless context";

@@ -81,7 +81,8 @@ int main(int argc, char** argv) {
     }
     director.setView(view.get());
     director.setDesignResolution({480, 320}, stage::ResolutionPolicy::FixedHeight);
-    stage::Scene* scene = buildScene(options.scene);
+    const stage::RefPtr<stage::Scene> scene =
+        buildScene(options.scene); // outlives the first frame's pool
     if (!scene) {
         std::fprintf(stderr, "stage-snapshot: unknown scene \"%s\"\n", options.scene.c_str());
         return 2;
@@ -90,9 +91,9 @@ int main(int argc, char** argv) {
         director.runWithScene(stage::Scene::create());
         director.runFrame(1.0f / 60);
         director.replaceScene(
-            stage::TransitionFade::create(stage::TransitionFade::defaultDuration, scene));
+            stage::TransitionFade::create(stage::TransitionFade::defaultDuration, scene.get()));
     } else {
-        director.runWithScene(scene);
+        director.runWithScene(scene.get());
     }
     for (int i = 0; i < options.frames; ++i) {
         director.runFrame(1.0f / 60);

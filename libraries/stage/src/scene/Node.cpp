@@ -183,7 +183,9 @@ Node* Node::findByTag(const std::vector<Node*>& list, int tag) {
     return found == list.end() ? nullptr : *found;
 }
 
-Node* Node::getChildByTag(int tag) const { return findByTag(children_, tag); }
+Node* Node::getChildByTag(int tag) const {
+    return findByTag(children_, tag);
+}
 
 Node* Node::getChildByName(std::string_view name) const {
     for (Node* child : children_) {
@@ -195,7 +197,8 @@ Node* Node::getChildByName(std::string_view name) const {
 }
 
 void Node::removeFrom(std::vector<Node*>& list, Node* child, bool cleanup) {
-    if (child && child->parent_ == this && std::find(list.begin(), list.end(), child) != list.end()) {
+    if (child && child->parent_ == this &&
+        std::find(list.begin(), list.end(), child) != list.end()) {
         detachChild(list, child, cleanup);
     }
 }
@@ -209,7 +212,9 @@ void Node::removeAllFrom(std::vector<Node*>& list, bool cleanup) {
     }
 }
 
-void Node::removeChild(Node* child, bool cleanup) { removeFrom(children_, child, cleanup); }
+void Node::removeChild(Node* child, bool cleanup) {
+    removeFrom(children_, child, cleanup);
+}
 
 void Node::removeChildByTag(int tag, bool cleanup) {
     if (Node* child = getChildByTag(tag)) {
@@ -223,7 +228,9 @@ void Node::removeChildByName(std::string_view name, bool cleanup) {
     }
 }
 
-void Node::removeAllChildrenWithCleanup(bool cleanup) { removeAllFrom(children_, cleanup); }
+void Node::removeAllChildrenWithCleanup(bool cleanup) {
+    removeAllFrom(children_, cleanup);
+}
 
 void Node::removeFromParentAndCleanup(bool cleanup) {
     if (!parent_) {
@@ -271,13 +278,17 @@ void Node::addProtectedChild(Node* child, int localZOrder, int tag) {
     }
 }
 
-Node* Node::getProtectedChildByTag(int tag) const { return findByTag(protectedChildren_, tag); }
+Node* Node::getProtectedChildByTag(int tag) const {
+    return findByTag(protectedChildren_, tag);
+}
 
 void Node::removeProtectedChild(Node* child, bool cleanup) {
     removeFrom(protectedChildren_, child, cleanup);
 }
 
-void Node::removeAllProtectedChildren(bool cleanup) { removeAllFrom(protectedChildren_, cleanup); }
+void Node::removeAllProtectedChildren(bool cleanup) {
+    removeAllFrom(protectedChildren_, cleanup);
+}
 
 Scene* Node::getScene() const {
     const Node* root = this;

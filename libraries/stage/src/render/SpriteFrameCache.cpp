@@ -1,51 +1,55 @@
 #include "stage/render/SpriteFrameCache.h"
 
-#include "render/ResourceFiles.h"
 #include "stage/base/Log.h"
+#include "stage/base/PropertyList.h"
+#include "stage/platform/FileUtils.h"
 #include "stage/render/TextureCache.h"
 
-#include <cmath>
 #include <filesystem>
 #include <optional>
-#include <pugixml.hpp>
 
 namespace stage {
 namespace {
 
-// The value element after <key>name</key> in a property-list dict, or null.
-pugi::xml_node valueOf(pugi::xml_node dict, const char* name) {
-    for (pugi::xml_node key = dict.child("key"); key; key = key.next_sibling("key")) {
-        if (std::string_view(key.text().get()) == name) {
-            return key.next_sibling();
-        }
-    }
-    return {};
+const Value* find(const ValueMap& map, const char* key) {
+    auto found = map.find(key);
+    return found == map.end() ? nullptr : &found->second;
 }
 
-std::optional<float> integerOf(pugi::xml_node dict, const char* name) {
-    const pugi::xml_node value = valueOf(dict, name);
-    if (std::string_view(value.name()) != "integer" && std::string_view(value.name()) != "real") {
-        return std::nullopt;
-    }
-    const double number = value.text().as_double(NAN);
-    if (!std::isfinite(number)) {
-        return std::nullopt;
-    }
-    return static_cast<float>(number);
+bool isNumber(const Value* value) {
+    return value &&
+           (value->getType() == Value::Type::Integer || value->getType() == Value::Type::Double ||
+            value->getType() == Value::Type::Float);
 }
 
-std::optional<Rect> frameRectOf(pugi::xml_node frame) {
-    if (std::string_view(frame.name()) != "dict") {
+std::optional<Rect> frameRectOf(const Value& frame) {
+    if (frame.getType() != Value::Type::Map) {
         return std::nullopt;
     }
-    const auto x = integerOf(frame, "x");
-    const auto y = integerOf(frame, "y");
-    const auto width = integerOf(frame, "width");
-    const auto height = integerOf(frame, "height");
-    if (!x || !y || !width || !height) {
+    const ValueMap& fields = frame.asValueMap();
+    const Value* x = find(fields, "x");
+    const Value* y = find(fields, "y");
+    const Value* width = find(fields, "width");
+    const Value* height = find(fields, "height");
+    if (!isNumber(x) || !isNumber(y) || !isNumber(width) || !isNumber(height)) {
         return std::nullopt;
     }
-    return Rect(*x, *y, *width, *height);
+    return Rect(x->asFloat(), y->asFloat(), width->asFloat(), height->asFloat());
+}
+
+// The picture: the one asked for, else the sheet's "texture" beside the
+// property list, else the list's name with ".png".
+std::string picturePath(const std::string& plistPath, const ValueMap& sheet,
+                        const std::string& texturePath) {
+    if (!texturePath.empty()) {
+        return texturePath;
+    }
+    const std::filesystem::path list(FileUtils::getInstance().fullPathForFilename(plistPath));
+    const Value* named = find(sheet, "texture");
+    if (named && named->getType() == Value::Type::String && !named->asString().empty()) {
+        return (list.parent_path() / named->asString()).string();
+    }
+    return std::filesystem::path(list).replace_extension(".png").string();
 }
 
 } // namespace
@@ -57,38 +61,23 @@ SpriteFrameCache& SpriteFrameCache::getInstance() {
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath,
                                                const std::string& texturePath) {
-    const std::vector<uint8_t> bytes = readResourceFile(plistPath);
-    pugi::xml_document document;
-    if (bytes.empty() || !document.load_buffer(bytes.data(), bytes.size())) {
-        logAt(LogLevel::Warning, "sprite sheet \"%s\" missing or not a property list",
+    const Value sheet = readPropertyList(plistPath);
+    const Value* frames =
+        sheet.getType() == Value::Type::Map ? find(sheet.asValueMap(), "frames") : nullptr;
+    if (!frames || frames->getType() != Value::Type::Map) {
+        logAt(LogLevel::Warning, "sprite sheet \"%s\" missing or without frames",
               plistPath.c_str());
         return false;
     }
-    const pugi::xml_node root = document.child("plist").child("dict");
-    const pugi::xml_node frames = valueOf(root, "frames");
-    if (!root || std::string_view(frames.name()) != "dict") {
-        logAt(LogLevel::Warning, "sprite sheet \"%s\" has no frames", plistPath.c_str());
-        return false;
-    }
-    std::string picture = texturePath;
-    if (picture.empty()) {
-        const pugi::xml_node named = valueOf(root, "texture");
-        const std::string name = named.text().get();
-        if (name.empty()) {
-            picture = std::filesystem::path(plistPath).replace_extension(".png").string();
-        } else {
-            picture = (std::filesystem::path(plistPath).parent_path() / name).string();
-        }
-    }
+    const std::string picture = picturePath(plistPath, sheet.asValueMap(), texturePath);
     Texture* texture = TextureCache::getInstance().addImage(picture);
     if (!texture) {
         logAt(LogLevel::Warning, "sprite sheet \"%s\": no picture \"%s\"", plistPath.c_str(),
               picture.c_str());
         return false;
     }
-    for (pugi::xml_node key = frames.child("key"); key; key = key.next_sibling("key")) {
-        const std::string name = key.text().get();
-        const std::optional<Rect> rect = frameRectOf(key.next_sibling());
+    for (const auto& [name, entry] : frames->asValueMap()) {
+        const std::optional<Rect> rect = frameRectOf(entry);
         SpriteFrame* frame = rect ? SpriteFrame::create(texture, *rect) : nullptr;
         if (!frame) {
             logAt(LogLevel::Warning, "sprite sheet \"%s\": frame \"%s\" skipped", plistPath.c_str(),

@@ -1,7 +1,9 @@
 #include "stage/plugin/JavaSide.h"
 
 #include "stage/base/Log.h"
+#include "stage/base/MainThreadQueue.h"
 #include "stage/plugin/DesktopJavaSide.h"
+#include "stage/scene/Director.h"
 
 #include <mutex>
 
@@ -11,7 +13,11 @@ namespace {
 struct Installed {
     std::mutex mutex;
     std::shared_ptr<JavaSide> javaSide;
-    std::function<void()> activityFinished;
+    // Finishing the activity ends the frame loop, on the main thread whatever
+    // thread the Java side reports from.
+    std::function<void()> activityFinished = [] {
+        MainThreadQueue::getInstance().post([] { Director::getInstance().end(); });
+    };
 };
 
 Installed& installed() {

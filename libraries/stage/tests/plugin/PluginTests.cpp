@@ -1,8 +1,11 @@
 #include "PluginTestFixture.h"
 #include "stage/base/Log.h"
+#include "stage/base/MainThreadQueue.h"
 #include "stage/plugin/PlatformProtocol.h"
+#include "stage/scene/Director.h"
 
 #include <gtest/gtest.h>
+#include <thread>
 #include <typeinfo>
 
 namespace {
@@ -214,6 +217,15 @@ TEST_F(PluginTest, FinishingTheActivityRunsTheHookOnce) {
     EXPECT_EQ(finished, 1);
     EXPECT_EQ(javaSide->callsTo("Platform").at(0).method, "finishActivity");
     stage::setActivityFinishedHook(std::move(previous));
+}
+
+TEST_F(PluginTest, FinishingTheActivityFromAnyThreadEndsTheFrameLoopOnTheMainThread) {
+    std::thread([] { stage::PlatformProtocol().finishActivity(); }).join();
+    EXPECT_FALSE(stage::Director::getInstance().isEndRequested());
+    stage::MainThreadQueue::getInstance().runPending();
+    EXPECT_TRUE(stage::Director::getInstance().isEndRequested());
+    stage::Director::getInstance().runFrame(1.0f / 60);
+    EXPECT_TRUE(stage::Director::getInstance().hasEnded());
 }
 
 TEST_F(PluginTest, StaticQueriesOfTheActivityClass) {

@@ -66,8 +66,9 @@ void deliverPluginResult(const std::string& pluginName, int code, const std::str
 // the activity has finished: runs the activity-finished hook.
 void deliverActivityFinished();
 
-// What finishing the activity does here; it ends the frame loop. Returns the
-// previous hook; an empty hook does nothing.
+// What finishing the activity does; by default it ends the director's frame
+// loop (posted to the main thread). Returns the previous hook; an empty hook
+// does nothing.
 std::function<void()> setActivityFinishedHook(std::function<void()> hook);
 
 } // namespace stage

@@ -4,12 +4,18 @@
 //   stage-snapshot [--scene table|text] [--frames N] [--size WxH] [--out file.png]
 //                  [--fade]   (replaces a blank scene by the chosen one through
 //                              the 0.5 s fade and stops after --frames)
+//                  [--file dir/Name [--resources folder]]
+//                             (a scene file read with the default loaders, the
+//                              folder as the resource root)
 #include "DemoScenes.h"
 #include "stage/base/Log.h"
+#include "stage/platform/FileUtils.h"
 #include "stage/render/Image.h"
 #include "stage/render/OffscreenView.h"
 #include "stage/render/TransitionFade.h"
 #include "stage/scene/Director.h"
+#include "stage/scenefile/LoaderLibrary.h"
+#include "stage/scenefile/Reader.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +31,8 @@ struct Options {
     int height = 320;
     std::string out = "snapshot.png";
     bool fade = false;
+    std::string file;
+    std::string resources;
 };
 
 bool parse(int argc, char** argv, Options& options) {
@@ -43,6 +51,10 @@ bool parse(int argc, char** argv, Options& options) {
             options.out = argv[++i];
         } else if (argument == "--fade") {
             options.fade = true;
+        } else if (argument == "--file" && hasValue) {
+            options.file = argv[++i];
+        } else if (argument == "--resources" && hasValue) {
+            options.resources = argv[++i];
         } else {
             return false;
         }
@@ -50,6 +62,16 @@ bool parse(int argc, char** argv, Options& options) {
     return options.frames > 0 && options.width > 0 && options.height > 0 &&
            options.width <= stage::Image::maxDimension &&
            options.height <= stage::Image::maxDimension;
+}
+
+stage::Scene* readSceneFile(const Options& options) {
+    if (!options.resources.empty()) {
+        stage::FileUtils::getInstance().setResourceRoot(options.resources);
+    }
+    const stage::RefPtr<stage::scenefile::LoaderLibrary> library =
+        stage::scenefile::LoaderLibrary::createWithDefaults();
+    stage::scenefile::Reader reader(library.get());
+    return reader.readScene(options.file);
 }
 
 stage::Scene* buildScene(const std::string& name) {
@@ -68,7 +90,7 @@ int main(int argc, char** argv) {
     Options options;
     if (!parse(argc, argv, options)) {
         std::fprintf(stderr, "usage: stage-snapshot [--scene table|text] [--frames N] [--size WxH] "
-                             "[--out file.png] [--fade]\n");
+                             "[--out file.png] [--fade] [--file dir/Name [--resources folder]]\n");
         return 2;
     }
     stage::Director& director = stage::Director::getInstance();
@@ -81,10 +103,12 @@ int main(int argc, char** argv) {
     }
     director.setView(view.get());
     director.setDesignResolution({480, 320}, stage::ResolutionPolicy::FixedHeight);
+    // Outlives the first frame's pool.
     const stage::RefPtr<stage::Scene> scene =
-        buildScene(options.scene); // outlives the first frame's pool
+        options.file.empty() ? buildScene(options.scene) : readSceneFile(options);
     if (!scene) {
-        std::fprintf(stderr, "stage-snapshot: unknown scene \"%s\"\n", options.scene.c_str());
+        std::fprintf(stderr, "stage-snapshot: no scene \"%s\"\n",
+                     options.file.empty() ? options.scene.c_str() : options.file.c_str());
         return 2;
     }
     if (options.fade) {

@@ -12,10 +12,6 @@ namespace stage {
 
 GLView::~GLView() = default;
 
-GLView* GLView::current() {
-    return dynamic_cast<GLView*>(Director::getInstance().getView());
-}
-
 bool GLView::initRenderer() {
     renderer_ = std::make_unique<Renderer>();
     if (!renderer_->init()) {

@@ -369,4 +369,27 @@ TEST_F(SceneTest, CaptureAfterTheDrawGivesTheFrameTopRowFirst) {
     EXPECT_EQ(image->pixelAt(5, 317), 0x000000ffu);
 }
 
+TEST_F(SceneTest, AResizedFrameKeepsTheDesignResolution) {
+    stage::ColorLayer* left = stage::ColorLayer::create(red, 240, 320);
+    scene->addChild(left);
+    view->setFrameSize({960, 640});
+    auto image = frame();
+    ASSERT_EQ(image->getWidth(), 960);
+    EXPECT_EQ(director().getWinSize(), stage::Size(480, 320));
+    EXPECT_EQ(image->pixelAt(470, 320), 0xff0000ffu); // the left half, twice as large
+    EXPECT_EQ(image->pixelAt(490, 320), 0x000000ffu);
+}
+
+TEST_F(SceneTest, ContentScaleMakesPicturesSmallerInPoints) {
+    director().setContentScaleFactor(2);
+    stage::Sprite* sprite = stage::Sprite::createWithTexture(solidTexture(40, 20, red));
+    EXPECT_EQ(sprite->getContentSize(), stage::Size(20, 10));
+    stage::Label* label = stage::Label::createWithTTF("Scale", "", 20);
+    director().setContentScaleFactor(1);
+    stage::Label* plain = stage::Label::createWithTTF("Scale", "", 20);
+    EXPECT_NEAR(label->getContentSize().width, plain->getContentSize().width, 2);
+    EXPECT_NEAR(label->getRenderedImage()->getWidth(), plain->getRenderedImage()->getWidth() * 2,
+                4);
+}
+
 } // namespace

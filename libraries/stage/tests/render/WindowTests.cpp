@@ -3,6 +3,8 @@
 #include "stage/events/EventDispatcher.h"
 #include "stage/events/EventListener.h"
 #include "stage/platform/HeadlessView.h"
+#include "stage/render/ColorLayer.h"
+#include "stage/render/Image.h"
 #include "stage/render/WindowView.h"
 #include "stage/scene/Director.h"
 #include "stage/scene/Scene.h"
@@ -111,14 +113,31 @@ TEST_F(SdlInputTest, EscapeIsTheBackKeyAndClosingEnds) {
     EXPECT_TRUE(director().isEndRequested());
 }
 
-// Under the dummy video driver there is no GL window: the view says so.
-TEST(WindowView, WithoutAGLCapableDisplayCreationFailsWithALog) {
+// Under the dummy video driver there is no GL window: the view says so. With
+// a display (SDL_VIDEODRIVER=x11 under Xvfb, say) it draws like the headless view.
+TEST(WindowView, DrawsInARealWindowOrFailsCleanlyWithout) {
     stage::LogCapture log;
-    stage::WindowView* view = stage::WindowView::create("stage test", {480, 320});
-    if (view) {
-        GTEST_SKIP() << "a real display is present";
+    stage::RefPtr<stage::WindowView> view = stage::WindowView::create("stage test", {240, 160});
+    if (!view) {
+        EXPECT_TRUE(log.contains("window"));
+        return;
     }
-    EXPECT_TRUE(log.contains("window"));
+    stage::Director& director = stage::Director::getInstance();
+    director.setView(view.get());
+    director.setDesignResolution({480, 320}, stage::ResolutionPolicy::FixedHeight);
+    stage::Scene* scene = stage::Scene::create();
+    scene->addChild(stage::ColorLayer::create({0, 200, 0, 255}, 240, 320));
+    director.runWithScene(scene);
+    view->pollEvents();
+    director.runFrame(1.0f / 60);
+    stage::RefPtr<stage::Image> frame = view->captureFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->getWidth(), static_cast<int>(view->getFrameSize().width));
+    EXPECT_EQ(frame->pixelAt(5, 5) >> 8, 0x00c800u);                     // left half green
+    EXPECT_EQ(frame->pixelAt(frame->getWidth() - 5, 5) >> 8, 0x000000u); // right half black
+    director.end();
+    director.runFrame(1.0f / 60);
+    stage::AutoreleasePool::getInstance().clear();
 }
 
 } // namespace

@@ -28,9 +28,6 @@ public:
     // "event_renderer_recreated". For hosts that lose their context, and for tests.
     bool recreateContext();
 
-    // The view the director draws with, if it is a GL view.
-    static GLView* current();
-
 protected:
     // Makes the renderer in the context the subclass has made current.
     bool initRenderer();

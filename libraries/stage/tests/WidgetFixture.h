@@ -1,13 +1,10 @@
 #pragma once
 
-#include "stage/base/Ref.h"
+#include "render/SceneFixture.h"
 #include "stage/events/EventDispatcher.h"
 #include "stage/platform/FileUtils.h"
 #include "stage/render/Image.h"
-#include "stage/render/OffscreenView.h"
 #include "stage/render/SpriteFrameCache.h"
-#include "stage/scene/Director.h"
-#include "stage/scene/Scene.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -21,37 +18,27 @@ inline std::string fixturesFolder() {
     return (std::filesystem::path(__FILE__).parent_path() / "scenefile" / "fixtures").string();
 }
 
-// A running scene drawn by a headless view of 480 x 320 pixels at the design
-// resolution 480 x 320 (one point, one pixel), with the fixtures folder as
-// the only search path. Touches go in design points.
-class WidgetTest : public ::testing::Test {
+// The scene of the render tests (480 x 320 pixels at the design resolution
+// 480 x 320: one point, one pixel), running, with the fixtures folder as the
+// only search path. Touches go in design points.
+class WidgetTest : public SceneTest {
 protected:
-    static constexpr float frameSeconds = 1.0f / 60;
-
     void SetUp() override {
-        view = stage::OffscreenView::create({480, 320});
-        ASSERT_NE(view, nullptr) << "no EGL surfaceless context";
-        director().setView(view.get());
-        director().setDesignResolution({480, 320}, stage::ResolutionPolicy::FixedHeight);
+        SceneTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
         stage::FileUtils& files = stage::FileUtils::getInstance();
         files.setResourceRoot(fixturesFolder());
         files.setSearchPaths({});
         files.setResolutionOrder({});
-        scene = stage::Scene::create();
-        director().runWithScene(scene.get());
         director().runFrame(0);
     }
 
     void TearDown() override {
-        scene = nullptr;
-        director().end();
-        director().runFrame(frameSeconds);
-        view = nullptr;
+        SceneTest::TearDown();
         stage::SpriteFrameCache::getInstance().removeSpriteFrames();
-        stage::AutoreleasePool::getInstance().clear();
     }
-
-    static stage::Director& director() { return stage::Director::getInstance(); }
 
     static void runFrames(int count, float seconds = frameSeconds) {
         for (int i = 0; i < count; ++i) {
@@ -74,20 +61,6 @@ protected:
 
     static void tap(stage::Vec2 location) { drag(location, {}); }
 
-    // Runs a frame and returns it as drawn.
-    stage::RefPtr<stage::Image> frame() {
-        director().runFrame(frameSeconds);
-        return view->captureFrame();
-    }
-
-    // RGBA at a design point (y up) of a captured frame.
-    static stage::Color4B at(const stage::Image& image, float x, float y) {
-        const uint32_t p =
-            image.pixelAt(static_cast<int>(x), image.getHeight() - 1 - static_cast<int>(y));
-        return {static_cast<uint8_t>(p >> 24), static_cast<uint8_t>(p >> 16),
-                static_cast<uint8_t>(p >> 8), static_cast<uint8_t>(p)};
-    }
-
     // How many pixels of a design-point rectangle differ from `background`.
     static int pixelsOtherThan(const stage::Image& image, const stage::Rect& area,
                                stage::Color4B background) {
@@ -101,9 +74,6 @@ protected:
         }
         return count;
     }
-
-    stage::RefPtr<stage::OffscreenView> view;
-    stage::RefPtr<stage::Scene> scene;
 };
 
 } // namespace stagetest

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <utility>
 
 namespace stage::scenefile {
 
@@ -102,6 +103,20 @@ std::optional<AnimatedValue> toAnimatedBaseValue(const PropertyEntry& entry, flo
     default:
         return std::nullopt;
     }
+}
+
+// Asks `named`, then the read's owner (when it is another object), through
+// their `Interface`; the first answer that holds something wins.
+template <typename Interface, typename Ask>
+auto firstAnswer(Ref* named, Ref* owner, Ask ask) -> decltype(ask(std::declval<Interface&>())) {
+    for (Ref* asked : {named, owner != named ? owner : nullptr}) {
+        if (auto* hooks = dynamic_cast<Interface*>(asked)) {
+            if (auto answer = ask(*hooks)) {
+                return answer;
+            }
+        }
+    }
+    return {};
 }
 
 } // namespace
@@ -395,12 +410,10 @@ void Reader::applyBlock(Node* node, NodeLoader* loader, const PropertyEntry& ent
         return loader->applyBlock(node, property, nullptr);
     }
     Ref* target = targetObject(selector.target == Target::Owner);
-    ClickHandler handler;
-    for (Ref* asked : {target, owner_ != target ? owner_ : nullptr}) {
-        if (auto* resolver = dynamic_cast<SelectorResolver*>(asked); resolver && !handler) {
-            handler = resolver->resolveClickSelector(target, selector.selector);
-        }
-    }
+    ClickHandler handler =
+        firstAnswer<SelectorResolver>(target, owner_, [&](SelectorResolver& resolver) {
+            return resolver.resolveClickSelector(target, selector.selector);
+        });
     if (!handler) {
         report(LogLevel::Warning, "click selector \"%s\" of \"%s\" is not resolved",
                selector.selector.c_str(), entry.name.c_str());
@@ -417,12 +430,10 @@ void Reader::applyControlBlock(Node* node, NodeLoader* loader, const PropertyEnt
         return loader->applyControlBlock(node, property, nullptr);
     }
     Ref* target = targetObject(selector.target == Target::Owner);
-    ui::ControlHandler handler;
-    for (Ref* asked : {target, owner_ != target ? owner_ : nullptr}) {
-        if (auto* resolver = dynamic_cast<SelectorResolver*>(asked); resolver && !handler) {
-            handler = resolver->resolveControlSelector(target, selector.selector);
-        }
-    }
+    ui::ControlHandler handler =
+        firstAnswer<SelectorResolver>(target, owner_, [&](SelectorResolver& resolver) {
+            return resolver.resolveControlSelector(target, selector.selector);
+        });
     if (!handler) {
         report(LogLevel::Warning, "control selector \"%s\" of \"%s\" is not resolved",
                selector.selector.c_str(), entry.name.c_str());
@@ -436,12 +447,9 @@ void Reader::applyControlBlock(Node* node, NodeLoader* loader, const PropertyEnt
 void Reader::applyCustomProperties(Node* node, const NodeEntry& entry) {
     for (const CustomEntry& custom : entry.custom) {
         const Value value = toValue(custom.value);
-        bool used = false;
-        for (Ref* asked : {static_cast<Ref*>(node), owner_}) {
-            if (auto* assigner = dynamic_cast<MemberAssigner*>(asked); assigner && !used) {
-                used = assigner->assignCustomProperty(node, custom.name, value);
-            }
-        }
+        const bool used = firstAnswer<MemberAssigner>(node, owner_, [&](MemberAssigner& assigner) {
+            return assigner.assignCustomProperty(node, custom.name, value);
+        });
         if (!used) {
             report(LogLevel::Warning, "custom property \"%s\" is used by nobody",
                    custom.name.c_str());
@@ -459,12 +467,9 @@ void Reader::bindMember(Node* node, const NodeEntry& entry) {
                entry.member.c_str());
         return;
     }
-    bool bound = false;
-    for (Ref* asked : {target, owner_ != target ? owner_ : nullptr}) {
-        if (auto* assigner = dynamic_cast<MemberAssigner*>(asked); assigner && !bound) {
-            bound = assigner->assignMember(target, entry.member, node);
-        }
-    }
+    const bool bound = firstAnswer<MemberAssigner>(target, owner_, [&](MemberAssigner& assigner) {
+        return assigner.assignMember(target, entry.member, node);
+    });
     if (!bound) {
         report(LogLevel::Warning, "member \"%s\" is not bound", entry.member.c_str());
     }

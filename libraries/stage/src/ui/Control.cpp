@@ -1,18 +1,13 @@
 #include "stage/ui/Control.h"
 
-#include "stage/events/EventDispatcher.h"
-#include "stage/events/EventListener.h"
-#include "stage/scene/Director.h"
-#include "ui/NodeChecks.h"
+#include "ui/TouchTargets.h"
 
 namespace stage::ui {
 
 Control::Control() = default;
 
 Control::~Control() {
-    if (listener_) {
-        Director::getInstance().getEventDispatcher().removeEventListener(listener_.get());
-    }
+    stopListening(listener_);
 }
 
 bool Control::init() {
@@ -20,26 +15,9 @@ bool Control::init() {
         return false;
     }
     setAnchorPoint(Vec2::anchorMiddle());
-    listener_ = EventListenerTouchOneByOne::create();
-    if (!listener_) {
-        return false;
-    }
-    listener_->setSwallowTouches(true);
-    listener_->onTouchBegan = [this](Touch* touch, Event* event) {
-        return onTouchBegan(touch, event);
-    };
-    listener_->onTouchMoved = [this](Touch* touch, Event* event) {
-        onTouchMoved(touch, event);
-    };
-    listener_->onTouchEnded = [this](Touch* touch, Event* event) {
-        onTouchEnded(touch, event);
-    };
-    listener_->onTouchCancelled = [this](Touch* touch, Event* event) {
-        onTouchCancelled(touch, event);
-    };
-    Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(
-        listener_.get(), this);
-    return true;
+    // Controls keep the touches they take from the listeners after them.
+    listener_ = listenForTouches(this, true);
+    return listener_ != nullptr;
 }
 
 void Control::setEnabled(bool enabled) {

@@ -1,9 +1,6 @@
 #include "stage/ui/Widget.h"
 
-#include "stage/events/EventDispatcher.h"
-#include "stage/events/EventListener.h"
-#include "stage/scene/Director.h"
-#include "ui/NodeChecks.h"
+#include "ui/TouchTargets.h"
 
 namespace stage::ui {
 
@@ -55,29 +52,11 @@ void Widget::setTouchEnabled(bool enabled) {
 }
 
 void Widget::registerTouchListener() {
-    listener_ = EventListenerTouchOneByOne::create();
-    listener_->setSwallowTouches(swallowTouches_);
-    listener_->onTouchBegan = [this](Touch* touch, Event* event) {
-        return onTouchBegan(touch, event);
-    };
-    listener_->onTouchMoved = [this](Touch* touch, Event* event) {
-        onTouchMoved(touch, event);
-    };
-    listener_->onTouchEnded = [this](Touch* touch, Event* event) {
-        onTouchEnded(touch, event);
-    };
-    listener_->onTouchCancelled = [this](Touch* touch, Event* event) {
-        onTouchCancelled(touch, event);
-    };
-    Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(
-        listener_.get(), this);
+    listener_ = listenForTouches(this, swallowTouches_);
 }
 
 void Widget::unregisterTouchListener() {
-    if (listener_) {
-        Director::getInstance().getEventDispatcher().removeEventListener(listener_.get());
-        listener_ = nullptr;
-    }
+    stopListening(listener_);
 }
 
 void Widget::setSwallowTouches(bool swallow) {

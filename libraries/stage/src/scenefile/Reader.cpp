@@ -180,12 +180,19 @@ Node* Reader::readDocumentText(std::string_view text, const std::string& label, 
     if (!document) {
         return nullptr;
     }
-    reading_ = true;
-    owner_ = owner;
-    const Built root = buildFile(*document, label, nullptr, containerSize, true);
-    owner_ = nullptr;
-    reading_ = false;
-    return root.node;
+    // Over when this returns, however it returns.
+    struct ReadScope {
+        Reader& reader;
+        ReadScope(Reader& r, Ref* owner) : reader(r) {
+            reader.reading_ = true;
+            reader.owner_ = owner;
+        }
+        ~ReadScope() {
+            reader.reading_ = false;
+            reader.owner_ = nullptr;
+        }
+    } scope(*this, owner);
+    return buildFile(*document, label, nullptr, containerSize, true).node;
 }
 
 Reader::Built Reader::buildFile(const Document& document, const std::string& label, Node* parent,
@@ -210,10 +217,10 @@ Reader::Built Reader::buildFile(const Document& document, const std::string& lab
     frame.root = root.node;
     frame.animations->setParentOf(root.node, parent);
     addTracks(root.node, document.root);
-    configure(root.node, root.loader, document.root, parent);
+    configure(root.node, root.loader.get(), document.root, parent);
     buildChildren(root.node, document.root);
     if (finishRoot) {
-        finish(root.node, root.loader, document.root, parent);
+        finish(root.node, root.loader.get(), document.root, parent);
     }
     frame.animations->forgetParents();
     if (!document.timelines.empty()) {
@@ -284,9 +291,9 @@ Reader::Built Reader::buildNode(const NodeEntry& entry, Node* parent) {
     const RefPtr<Node> keep(built.node);
     frame.animations->setParentOf(built.node, parent);
     addTracks(built.node, entry);
-    configure(built.node, built.loader, entry, parent);
+    configure(built.node, built.loader.get(), entry, parent);
     buildChildren(built.node, entry);
-    finish(built.node, built.loader, entry, parent);
+    finish(built.node, built.loader.get(), entry, parent);
     return built;
 }
 

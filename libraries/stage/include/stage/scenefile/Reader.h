@@ -97,7 +97,8 @@ private:
     class FileScope;
     struct Built {
         Node* node = nullptr;
-        NodeLoader* loader = nullptr;
+        // Held: a hook may change the library while the node is read.
+        RefPtr<NodeLoader> loader;
     };
 
     Node* readDocumentText(std::string_view text, const std::string& label, Ref* owner,

@@ -31,9 +31,15 @@ function(thirteen_add_gtest name)
     target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} GTest::gtest GTest::gmock
                                           GTest::gtest_main)
     thirteen_warnings(${name})
-    gtest_discover_tests(${name}
-        DISCOVERY_TIMEOUT 120
-        PROPERTIES LABELS "${ARG_LABELS}")
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 TEST_LIST ${name}_TESTS)
+    # Labels are set after discovery by a script of their own: passed through
+    # gtest_discover_tests, a list of labels loses all but its first.
+    set(labels_script "${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake")
+    file(WRITE "${labels_script}"
+         "if(DEFINED ${name}_TESTS)\n"
+         "  set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"${ARG_LABELS}\")\n"
+         "endif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${labels_script}")
     foreach(label IN LISTS ARG_LABELS)
         set_property(GLOBAL APPEND PROPERTY THIRTEEN_TESTS_${label} ${name})
         set_property(GLOBAL APPEND PROPERTY THIRTEEN_TEST_LABELS ${label})

@@ -1,12 +1,11 @@
 #include "TestCards.hpp"
-
 #include "engine/thirteen/Action.hpp"
+#include "engine/thirteen/Generator.hpp"
 #include "engine/utility/Assert.hpp"
 #include "engine/utility/StaticVector.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
 #include <ostream>
 #include <string>
 
@@ -34,7 +33,8 @@ class EngineAssertion : public testing::TestWithParam<AssertionCase> {};
 
 TEST_P(EngineAssertion, ReportsFileLineFunctionAndExpressionThenAborts) {
     auto const& assertionCase = GetParam();
-    std::string const expected = std::string("Assertion `") + assertionCase.expression + "' failed.";
+    std::string const expected =
+        std::string("Assertion `") + assertionCase.expression + "' failed.";
     EXPECT_DEATH(assertionCase.breakInvariant(),
                  AllOf(HasSubstr(assertionCase.file), HasSubstr(assertionCase.function),
                        HasSubstr(expected), testing::ContainsRegex(":[0-9]+: ")));
@@ -81,6 +81,23 @@ AssertionCase const assertionCases[] = {
     {"PlayOfNothing",
      [] { (void)engine::thirteen::Action::createPlayAction(engine::core::CardCollection()); },
      "not collection.isEmpty()", "engine::thirteen::Action::createPlayAction(", "Action.cpp"},
+    {"GeneratorForAnEmptyHand",
+     [] { engine::thirteen::Generator const generator{engine::core::CardCollection()}; },
+     "not collection.isEmpty()", "engine::thirteen::Generator::Generator(", "Generator.cpp"},
+    {"ReducedPairsFromAHandHoldingTheTablePair",
+     [] {
+         engine::thirteen::Generator(test::cards("7s 7d 9c"), test::cards("7s 7d"))
+             .findBetterPairs([](engine::core::CardCollection const&) {},
+                              engine::thirteen::find_optimized_tag());
+     },
+     "not collection_.contain(opponentCollection_)", "findBetterPairs", "GeneratorBeating.cpp"},
+    {"ReducedPairsWithThreeCardsAtTheTableRank",
+     [] {
+         engine::thirteen::Generator(test::cards("7s 7c 7h"), test::cards("7s 7d"))
+             .findBetterPairs([](engine::core::CardCollection const&) {},
+                              engine::thirteen::find_optimized_tag());
+     },
+     "false", "findBetterPairs", "GeneratorBeating.cpp"},
 };
 
 INSTANTIATE_TEST_SUITE_P(CardEngine, EngineAssertion, testing::ValuesIn(assertionCases),

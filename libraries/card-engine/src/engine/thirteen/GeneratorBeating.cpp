@@ -1,0 +1,205 @@
+// The finders that beat the collection on the table.
+
+#include "GeneratorInternal.hpp"
+#include "engine/thirteen/Generator.hpp"
+#include "engine/utility/Assert.hpp"
+
+namespace engine::thirteen {
+
+using core::CardCollection;
+using core::CardRank;
+using namespace detail;
+
+namespace {
+
+constexpr auto isEightCards = [](SizeType count) noexcept {
+    return count == 8;
+};
+
+constexpr auto isEightOrMoreCards = [](SizeType count) noexcept {
+    return count >= 8 && count % 2 == 0;
+};
+
+// The one triple a higher rank offers in the reduced set, by suit pattern.
+constexpr unsigned char reducedBetterTriple[16] = {0, 0, 0, 0,  0, 0,  0,  7,
+                                                   0, 0, 0, 11, 0, 13, 14, 14};
+
+// Same-rank pairs that beat the table's pair at its own rank: the Hearts
+// with one other suit (the table holds the two other suits).
+bool isPairWithHearts(SizeType pattern) noexcept {
+    return pattern == 9 || pattern == 10 || pattern == 12;
+}
+
+// A double sequence beats one of `length` cards when it has as many cards,
+// or 8 against 6. Longer ones never chop across sizes.
+struct DoubleSequenceBeats {
+    SizeType length;
+    bool operator()(SizeType count) const noexcept {
+        return count == length || (length == 6 && count == 8);
+    }
+    SizeType longest() const noexcept { return length == 6 ? 8 : length; }
+};
+
+// Passes on what the full finders find only when it beats the table's
+// collection of the same kind. Hand and table share no card, so a greater
+// mask means a higher top card.
+struct AboveOpponent {
+    CardCollection const& opponent;
+    CollectionFunction fn;
+
+    void operator()(CardCollection const& found) const {
+        if (found.getMask() > opponent.getMask()) {
+            fn(found);
+        }
+    }
+};
+
+} // namespace
+
+bool Generator::hasOpponentTwo() const noexcept {
+    return opponentCards_.front().getRank() == CardRank::Two;
+}
+
+void Generator::findBetterSingles(CollectionFunction fn, find_optimized_tag tag) const {
+    auto const opponent = opponentCards_.back();
+    auto const* const cards = cards_.begin();
+    SizeType last = 0;
+    for (SizeType i = cards_.size(); i-- > 0 && opponent < cards[i];) {
+        // A card directly below the last one reported is the same play.
+        if (i + 1 == cards_.size() || cards[last] - cards[i] > 1) {
+            fn(CardCollection(cards[i]));
+            last = i;
+        }
+    }
+    if (hasOpponentTwo()) {
+        findFoaks(fn, tag);
+        findDoubleSequences(fn, tag, getDefaultDoubleSequencePredicate());
+    }
+}
+
+void Generator::findBetterSingles(CollectionFunction fn, find_all_tag tag) const {
+    findSingles(AboveOpponent{opponentCollection_, fn}, tag);
+    if (hasOpponentTwo()) {
+        findFoaks(fn, tag);
+        findDoubleSequences(fn, tag, getDefaultDoubleSequencePredicate());
+    }
+}
+
+void Generator::findBetterPairs(CollectionFunction fn, find_optimized_tag tag) const {
+    ENGINE_ASSERT(not collection_.contain(opponentCollection_));
+    SizeType const opponentRank = opponentCards_.front().getRank().getIndex();
+    SizeType const samePattern = rankPattern(opponentRank);
+    if (bitPopCount(samePattern) >= 3) {
+        ENGINE_ASSERT(false);
+    }
+    if (isPairWithHearts(samePattern)) {
+        fn(atRank(samePattern, opponentRank));
+    }
+    for (SizeType rank = opponentRank + 1; rank < RankCount; ++rank) {
+        if (SizeType const pair = lowestTwoSuits(rankPattern(rank)); pair != 0) {
+            fn(atRank(pair, rank));
+        }
+    }
+    if (opponentRank == TwoRank) {
+        findFoaks(fn, tag);
+        findDoubleSequences(fn, tag, CountPredicate(isEightCards));
+    }
+}
+
+void Generator::findBetterPairs(CollectionFunction fn, find_all_tag tag) const {
+    findPairs(AboveOpponent{opponentCollection_, fn}, tag);
+    if (hasOpponentTwo()) {
+        findFoaks(fn, tag);
+        // Every double sequence of 8 or more cards chops a pair of Twos.
+        findDoubleSequences(fn, tag, CountPredicate(isEightOrMoreCards));
+    }
+}
+
+void Generator::findBetterTriples(CollectionFunction fn, find_optimized_tag) const {
+    SizeType const opponentRank = opponentCards_.front().getRank().getIndex();
+    for (SizeType rank = opponentRank + 1; rank < RankCount; ++rank) {
+        if (SizeType const triple = reducedBetterTriple[rankPattern(rank)]; triple != 0) {
+            fn(atRank(triple, rank));
+        }
+    }
+}
+
+void Generator::findBetterTriples(CollectionFunction fn, find_all_tag tag) const {
+    findTriples(AboveOpponent{opponentCollection_, fn}, tag);
+}
+
+void Generator::findBetterFoaks(CollectionFunction fn, find_optimized_tag tag) const {
+    SizeType const opponentRank = opponentCards_.front().getRank().getIndex();
+    for (SizeType rank = opponentRank + 1; rank < RankCount; ++rank) {
+        if (rankPattern(rank) == AllSuits) {
+            fn(atRank(AllSuits, rank));
+        }
+    }
+    findDoubleSequences(fn, tag, CountPredicate(isEightCards));
+}
+
+void Generator::findBetterFoaks(CollectionFunction fn, find_all_tag tag) const {
+    // Four Twos beat any other four.
+    findFoaksWithTwos(AboveOpponent{opponentCollection_, fn});
+    findDoubleSequences(fn, tag, CountPredicate(isEightCards));
+}
+
+void Generator::findBetterSequences(CollectionFunction fn, find_optimized_tag) const {
+    SizeType const length = opponentCards_.size();
+    auto const top = opponentCards_.back();
+    auto const isLength = [length](SizeType count) {
+        return count == length;
+    };
+    std::uint64_t const tops = topsOfThreeRanks(occupiedRanks(collection_.getMask()));
+    auto const* const cards = cards_.begin();
+    for (SizeType i = cards_.size(); i-- > 0;) {
+        if (i + 1 < length || cards[i] < top) {
+            return;
+        }
+        if (hasRankBit(tops, cards[i].getRank().getIndex())) {
+            findSequenceFromTop(i, isLength, length, fn);
+        }
+    }
+}
+
+void Generator::findBetterSequences(CollectionFunction fn, find_all_tag tag) const {
+    SizeType const length = opponentCards_.size();
+    auto const isLength = [length](SizeType count) {
+        return count == length;
+    };
+    findSequences(AboveOpponent{opponentCollection_, fn}, tag, isLength);
+}
+
+void Generator::findBetterDoubleSequences(CollectionFunction fn, find_optimized_tag tag) const {
+    DoubleSequenceBeats const beats{opponentCards_.size()};
+    auto const top = opponentCards_.back();
+    std::uint64_t const tops = topsOfThreeRanks(pairedRanks(collection_.getMask()));
+    auto const* const cards = cards_.begin();
+    for (SizeType i = cards_.size(); i-- > 0;) {
+        if (i + 1 < beats.length || cards[i] < top) {
+            break;
+        }
+        if (hasRankBit(tops, cards[i].getRank().getIndex())) {
+            findDoubleSequenceFromTop(i, beats, beats.longest(), fn);
+        }
+    }
+    if (beats.length == 6) {
+        findFoaks(fn, tag);
+    }
+}
+
+void Generator::findBetterDoubleSequences(CollectionFunction fn, find_all_tag tag) const {
+    DoubleSequenceBeats const beats{opponentCards_.size()};
+    // Same length: only higher ones; 8 cards chop a 6-card one from any height.
+    auto const legal = [this, &fn, &beats](CardCollection const& found) {
+        if (found.getSize() != beats.length || found.getMask() > opponentCollection_.getMask()) {
+            fn(found);
+        }
+    };
+    findDoubleSequences(legal, tag, beats);
+    if (beats.length == 6) {
+        findFoaksWithTwos(fn);
+    }
+}
+
+} // namespace engine::thirteen

@@ -1,0 +1,93 @@
+#include "PolledWait.hpp"
+#include "ToyGame.hpp"
+#include "mcts/TreeBuilder.hpp"
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <gtest/gtest.h>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <stop_token>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+using test::Pile;
+using test::PileNode;
+
+// Counts the searches and records the threads they ran on; shared by the
+// copies that every task makes of the builder.
+struct SearchLog {
+    std::mutex mutex;
+    std::set<std::thread::id> threads;
+    std::atomic<unsigned> searches{0};
+};
+
+struct LoggingCreator : test::PileNodeCreator {
+    std::shared_ptr<SearchLog> log = std::make_shared<SearchLog>();
+
+    PileNode createNode(Pile const& pile) const override {
+        {
+            std::lock_guard lock(log->mutex);
+            log->threads.insert(std::this_thread::get_id());
+        }
+        ++log->searches;
+        return PileNodeCreator::createNode(pile);
+    }
+};
+
+auto builderWith(LoggingCreator const& creator) {
+    return mcts::make_tree_builder(test::takeVote(), creator, test::PileSelection(),
+                                   test::PileBackpropagation(), test::PileFinalSelection());
+}
+
+TEST(ParallelDecision, EveryTaskRunsItsSearchesOnAThreadOfItsOwnAndAllOfThemVote) {
+    LoggingCreator creator;
+    auto builder = builderWith(creator);
+    builder.setThreadCount(4).setSimulationCases(5).setMaxPlayOuts(120).setMaxTimeOut(
+        std::chrono::hours(1));
+    EXPECT_EQ(builder.computeActions(Pile(2), {}).stones, 2u);
+    EXPECT_EQ(creator.log->searches.load(), 20u);
+    EXPECT_EQ(creator.log->threads.size(), 4u);
+    EXPECT_EQ(creator.log->threads.count(std::this_thread::get_id()), 0u);
+}
+
+TEST(ParallelDecision, AStopEndsEveryTaskAfterItsCurrentSearch) {
+    // A budget of an hour and no play-out cap in reach: only the stop ends it.
+    LoggingCreator creator;
+    auto builder = builderWith(creator);
+    builder.setThreadCount(4).setSimulationCases(8).setMaxPlayOuts(~0u).setMaxTimeOut(
+        std::chrono::hours(8));
+    std::stop_source stop;
+    auto decision = std::async(std::launch::async, [&] {
+        return builder.computeActions(Pile(40, 0, 3), {}, stop.get_token());
+    });
+    ASSERT_TRUE(test::eventually([&] { return creator.log->searches.load() == 4; }));
+    stop.request_stop();
+    ASSERT_TRUE(
+        test::eventually([&] { return decision.wait_for(0s) == std::future_status::ready; }));
+    EXPECT_GE(decision.get().stones, 1u);
+    EXPECT_EQ(creator.log->searches.load(), 4u);
+}
+
+TEST(ParallelDecision, ParallelDecisionsShareNothing) {
+    // Two decisions at once, each with four tasks, as when a dropped search
+    // still winds down while the next one starts.
+    LoggingCreator first;
+    LoggingCreator second;
+    auto one = builderWith(first);
+    auto other = builderWith(second);
+    for (auto* builder : {&one, &other}) {
+        builder->setThreadCount(4).setSimulationCases(2).setMaxPlayOuts(300).setMaxTimeOut(
+            std::chrono::hours(1));
+    }
+    auto a = std::async(std::launch::async, [&] { return one.computeActions(Pile(2), {}); });
+    auto b = std::async(std::launch::async, [&] { return other.computeActions(Pile(2), {}); });
+    EXPECT_EQ(a.get().stones, 2u);
+    EXPECT_EQ(b.get().stones, 2u);
+}
+
+} // namespace

@@ -4,6 +4,7 @@
 
 #include "StateTestSupport.hpp"
 #include "engine/thirteen/Evaluator.hpp"
+#include "engine/thirteen/Fragmentor.hpp"
 #include "engine/thirteen/Generator.hpp"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@ namespace {
 
 using namespace test;
 using engine::thirteen::Evaluator;
+using engine::thirteen::Fragmentor;
 namespace points = engine::thirteen::points;
 
 StateEventList apply(State& state, Action const& action) {
@@ -250,7 +252,7 @@ TEST_P(SoundEnding, LosersPayAndTheWinnerGainsWhatTheyPay) {
     auto state =
         position(mode, {"3c", "4c", "5c 6c", "2h 7s 7c 7d 7h 9s"}, {{"next_player_index", "1"}});
     auto const events = record(apply(state, play("4c")));
-    auto const bombs = Evaluator<points::ScorePoints>::evaluateHand(cards("2h 7s 7c 7d 7h 9s"));
+    auto const bombs = Fragmentor<points::ScorePoints>::evaluate(cards("2h 7s 7c 7d 7h 9s"));
     PointType const scale = cardValue; // casino halves every value
     EXPECT_EQ(state.getPoints(3), -(6 + bombs) * scale);
     EXPECT_EQ(state.getPoints(2), -2 * scale);
@@ -309,18 +311,18 @@ TEST(Evaluator, ChopValuesOfBeatenCollections) {
     }
 }
 
-TEST(Evaluator, BombPointsOfAHand) {
-    using CountCard = Evaluator<points::CountCardPoints>;
-    EXPECT_EQ(CountCard::evaluateHand(cards("3s 3c 4s 4c 5d 5h 6s")), 4);
-    EXPECT_EQ(CountCard::evaluateHand(cards("3s 3c 4s 4c 5d 5h 6s 6h")), 11);
-    EXPECT_EQ(CountCard::evaluateHand(cards("2s 2c 2d 2h")), 10);
-    EXPECT_EQ(CountCard::evaluateHand(cards("")), 0);
+TEST(Fragmentor, BombPointsOfAHand) {
+    using CountCard = Fragmentor<points::CountCardPoints>;
+    EXPECT_EQ(CountCard::evaluate(cards("3s 3c 4s 4c 5d 5h 6s")), 4);
+    EXPECT_EQ(CountCard::evaluate(cards("3s 3c 4s 4c 5d 5h 6s 6h")), 11);
+    EXPECT_EQ(CountCard::evaluate(cards("2s 2c 2d 2h")), 10);
+    EXPECT_EQ(CountCard::evaluate(cards("")), 0);
     // A third card of a rank is ignored; a single card breaks the run.
-    EXPECT_EQ(CountCard::evaluateHand(cards("3s 3c 3d 4s 4c 5d 5h")), 4);
-    EXPECT_EQ(CountCard::evaluateHand(cards("3s 3c 4s 5d 5h 6s 6h 7s 7d")), 4);
+    EXPECT_EQ(CountCard::evaluate(cards("3s 3c 3d 4s 4c 5d 5h")), 4);
+    EXPECT_EQ(CountCard::evaluate(cards("3s 3c 4s 5d 5h 6s 6h 7s 7d")), 4);
     // A four is set aside and breaks a run of pairs through it.
-    EXPECT_EQ(CountCard::evaluateHand(cards("3s 3c 4s 4c 4d 4h 5s 5c 6s 6c 7s 7c")), 11);
-    EXPECT_EQ(CountCard::evaluateHand(cards("3s 3c 4s 4c 5s 5c 5d 5h 6s 6c")), 7);
+    EXPECT_EQ(CountCard::evaluate(cards("3s 3c 4s 4c 4d 4h 5s 5c 6s 6c 7s 7c")), 11);
+    EXPECT_EQ(CountCard::evaluate(cards("3s 3c 4s 4c 5s 5c 5d 5h 6s 6c")), 7);
 }
 
 TEST(Evaluator, RankingPoints) {

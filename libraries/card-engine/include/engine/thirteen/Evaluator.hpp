@@ -118,31 +118,6 @@ public:
         }
         return Table::Rankings[value - 1];
     }
-
-    // The Twos and bombs a hand still holds: every Two at its suit value,
-    // every four, and every run of three or more ranks held at least twice
-    // outside those (three ranks as three pairs, four or more as four pairs).
-    static PointType evaluateHand(core::CardCollection const& hand) {
-        constexpr SizeType TwoRank = 12;
-        PointType points = 0;
-        for (auto const& two : getCards<4>(hand.intersect(core::CardRank::Two))) {
-            points += evaluateTwo(two);
-        }
-        SizeType run = 0;
-        for (SizeType rank = 0; rank <= TwoRank; ++rank) {
-            auto const held = rank == TwoRank ? 0 : hand.intersect(core::CardRank(rank)).getSize();
-            if (held == 4) {
-                points += Table::FourOfAKind;
-            }
-            if (held == 2 || held == 3) {
-                ++run;
-                continue;
-            }
-            points += run >= 4 ? Table::FourPairs : run == 3 ? Table::ThreePairs : 0;
-            run = 0;
-        }
-        return points;
-    }
 };
 
 } // namespace engine::thirteen

@@ -7,6 +7,7 @@
 #include "engine/core/CardCollection.hpp"
 #include "engine/core/StringMap.hpp"
 #include "engine/thirteen/Evaluator.hpp"
+#include "engine/thirteen/Fragmentor.hpp"
 #include "engine/thirteen/InstantWin.hpp"
 #include "engine/thirteen/PlayerRanking.hpp"
 
@@ -66,7 +67,7 @@ public:
 
     template <class Points>
     PointType evaluateBombPoints() const {
-        return Evaluator<Points>::evaluateHand(collection_);
+        return Fragmentor<Points>::evaluate(collection_);
     }
 
     void save(SizeType playerIndex, StringMap& map) const;

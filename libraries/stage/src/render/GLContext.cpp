@@ -60,6 +60,28 @@ std::unique_ptr<HeadlessGLContext> HeadlessGLContext::create() {
     return result;
 }
 
+namespace {
+
+std::unique_ptr<HeadlessGLContext>& sharedContext() {
+    static std::unique_ptr<HeadlessGLContext> context;
+    return context;
+}
+
+} // namespace
+
+HeadlessGLContext* HeadlessGLContext::shared() {
+    if (!sharedContext()) {
+        sharedContext() = create();
+    }
+    return sharedContext().get();
+}
+
+HeadlessGLContext* HeadlessGLContext::replaceShared() {
+    sharedContext().reset();
+    sharedContext() = create();
+    return sharedContext().get();
+}
+
 HeadlessGLContext::~HeadlessGLContext() {
     EGLDisplay display = openDisplay();
     if (eglGetCurrentContext() == context_) {
@@ -84,6 +106,8 @@ bool Framebuffer::create(int width, int height, unsigned colorTexture) {
     destroy();
     width_ = width;
     height_ = height;
+    GLint previous = 0; // creating a target must not redirect what is drawn now
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
     glGenFramebuffers(1, &framebuffer_);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     if (colorTexture != 0) {
@@ -103,6 +127,7 @@ bool Framebuffer::create(int width, int height, unsigned colorTexture) {
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
                               depthStencil_);
     const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
     if (status != GL_FRAMEBUFFER_COMPLETE) {
         logAt(LogLevel::Error, "framebuffer %dx%d incomplete (status 0x%x)", width, height, status);
         destroy();

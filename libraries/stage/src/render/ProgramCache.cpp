@@ -35,6 +35,10 @@ ProgramCache& ProgramCache::getInstance() {
 }
 
 void ProgramCache::addProgram(const std::string& key, Program* program) {
+    if (!program) {
+        programs_.erase(key);
+        return;
+    }
     programs_[key] = program;
 }
 

@@ -1,9 +1,16 @@
 #include "render/RenderScale.h"
 
+#include "stage/scene/Director.h"
+
 namespace stage {
 
 float renderContentScale() {
-    return 1.0f;
+    const float scale = Director::getInstance().getContentScaleFactor();
+    return scale > 0 ? scale : 1.0f;
+}
+
+Size renderWindowSize() {
+    return Director::getInstance().getWinSize();
 }
 
 } // namespace stage

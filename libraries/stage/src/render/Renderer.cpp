@@ -246,7 +246,9 @@ void Renderer::flush() {
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, batchMaterial_.texture->getName());
         glEnable(GL_BLEND);
-        glBlendFunc(batchMaterial_.blend.source, batchMaterial_.blend.destination);
+        // Alpha always composes "over", so what is drawn on an opaque frame stays opaque.
+        glBlendFuncSeparate(batchMaterial_.blend.source, batchMaterial_.blend.destination, GL_ONE,
+                            GL_ONE_MINUS_SRC_ALPHA);
 
         glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
         glBufferData(GL_ARRAY_BUFFER,
@@ -279,10 +281,12 @@ void Renderer::setProjection(const Mat4& projection) {
     projection_ = projection;
 }
 
-void Renderer::setViewport(int width, int height) {
-    viewportWidth_ = width;
-    viewportHeight_ = height;
-    glViewport(0, 0, width, height);
+void Renderer::setViewport(const Rect& viewport) {
+    flush();
+    viewport_ = viewport;
+    glViewport(static_cast<GLint>(viewport.origin.x), static_cast<GLint>(viewport.origin.y),
+               static_cast<GLsizei>(viewport.size.width),
+               static_cast<GLsizei>(viewport.size.height));
 }
 
 void Renderer::pushRenderTarget(unsigned framebuffer, int width, int height,
@@ -290,10 +294,9 @@ void Renderer::pushRenderTarget(unsigned framebuffer, int width, int height,
     flush();
     GLint bound = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
-    targets_.push_back(
-        {static_cast<unsigned>(bound), viewportWidth_, viewportHeight_, projection_});
+    targets_.push_back({static_cast<unsigned>(bound), viewport_, projection_});
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    setViewport(width, height);
+    setViewport(Rect(0, 0, static_cast<float>(width), static_cast<float>(height)));
     projection_ = projection;
 }
 
@@ -306,7 +309,7 @@ void Renderer::popRenderTarget() {
     const Target previous = targets_.back();
     targets_.pop_back();
     glBindFramebuffer(GL_FRAMEBUFFER, previous.framebuffer);
-    setViewport(previous.width, previous.height);
+    setViewport(previous.viewport);
     projection_ = previous.projection;
 }
 

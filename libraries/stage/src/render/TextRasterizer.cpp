@@ -271,8 +271,11 @@ TextRasterizer::Face* TextRasterizer::openFace(const std::string& path) {
     if (!impl_->library) {
         return nullptr;
     }
+    if (path.empty()) {
+        return openFace(defaultFontFile()); // no font asked for: the default, quietly
+    }
     auto face = std::make_shared<Face>();
-    face->bytes = path.empty() ? std::vector<uint8_t>{} : readResourceFile(path);
+    face->bytes = readResourceFile(path);
     if (!face->bytes.empty() &&
         FT_New_Memory_Face(impl_->library, face->bytes.data(),
                            static_cast<FT_Long>(face->bytes.size()), 0, &face->face) == 0) {

@@ -69,6 +69,9 @@ bool Texture::upload(const uint8_t* rgba) {
         registry().push_back(this);
         registered_ = true;
     }
+    while (glGetError() != GL_NO_ERROR) {
+        // an earlier call's error must not count against this upload
+    }
     if (name_ == 0) {
         glGenTextures(1, &name_);
     }

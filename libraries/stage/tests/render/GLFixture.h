@@ -19,11 +19,7 @@ protected:
     static constexpr int width = 64;
     static constexpr int height = 48;
 
-    static stage::HeadlessGLContext* context() {
-        static std::unique_ptr<stage::HeadlessGLContext> shared =
-            stage::HeadlessGLContext::create();
-        return shared.get();
-    }
+    static stage::HeadlessGLContext* context() { return stage::HeadlessGLContext::shared(); }
 
     void SetUp() override {
         ASSERT_NE(context(), nullptr) << "no EGL surfaceless context";
@@ -32,7 +28,7 @@ protected:
         framebuffer.bind();
         renderer = std::make_unique<stage::Renderer>();
         ASSERT_TRUE(renderer->init());
-        renderer->setViewport(width, height);
+        renderer->setViewport(stage::Rect(0, 0, width, height));
         renderer->setProjection(stage::Mat4::orthographic(0, width, 0, height, -1024, 1024));
         renderer->clear({0, 0, 0, 1});
     }

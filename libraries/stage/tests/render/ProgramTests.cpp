@@ -4,6 +4,7 @@
 #include "stage/render/Program.h"
 #include "stage/render/ProgramCache.h"
 #include "stage/render/ProgramState.h"
+#include "stage/render/Texture.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -136,6 +137,74 @@ TEST_F(ProgramTest, UnknownUniformsHaveNoLocationAndUploadsToThemAreHarmless) {
     program->use();
     stage::Program::setUniformMat4(-1, stage::Mat4::identity());
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// The toolkit's colour-matrix program, written the way the toolkit writes
+// it: its own precision lines and varyings, the layer's u_projection and
+// u_texture from the standard header.
+TEST_F(ProgramTest, AColourMatrixProgramRunsOnTheStandardHeader) {
+    const std::string vertex = "\n"
+                               "attribute vec4 a_position;\n"
+                               "attribute vec2 a_texCoord;\n"
+                               "attribute vec4 a_color;\n"
+                               "\n"
+                               "#ifdef GL_ES\n"
+                               "varying lowp vec4 v_fragmentColor;\n"
+                               "varying mediump vec2 v_texCoord;\n"
+                               "#else // GL_ES\n"
+                               "varying vec4 v_fragmentColor;\n"
+                               "varying vec2 v_texCoord;\n"
+                               "#endif // GL_ES\n"
+                               "\n"
+                               "void main() {\n"
+                               "    gl_Position = u_projection * a_position;\n"
+                               "    v_fragmentColor = a_color;\n"
+                               "    v_texCoord = a_texCoord;\n"
+                               "}\n";
+    const std::string fragment = "\n"
+                                 "#ifdef GL_ES\n"
+                                 "precision mediump float;\n"
+                                 "#endif // GL_ES\n"
+                                 "\n"
+                                 "varying vec4 v_fragmentColor;\n"
+                                 "varying vec2 v_texCoord;\n"
+                                 "\n"
+                                 "uniform mat4 u_hsv;\n"
+                                 "\n"
+                                 "void main() {\n"
+                                 "    vec4 pixelColor = texture2D(u_texture, v_texCoord);\n"
+                                 "    float alpha = pixelColor.w;\n"
+                                 "    pixelColor.w = 1.0;\n"
+                                 "    vec4 fragColor = u_hsv * pixelColor;\n"
+                                 "    fragColor.w = alpha;\n"
+                                 "    gl_FragColor = fragColor * v_fragmentColor;\n"
+                                 "}\n";
+    auto program = stage::makeOwned<stage::Program>(vertex, fragment);
+    ASSERT_NE(program, nullptr);
+    auto state = stage::makeOwned<stage::ProgramState>(program.get());
+    state->setUniformCallback("u_hsv", [](stage::Program&, int location) {
+        stage::Mat4 grey; // saturation 0: every channel becomes the luminance
+        for (int column = 0; column < 3; ++column) {
+            const float weight = column == 0 ? 0.3086f : column == 1 ? 0.6094f : 0.082f;
+            for (int row = 0; row < 3; ++row) {
+                grey.at(row, column) = weight;
+            }
+        }
+        stage::Program::setUniformMat4(location, grey);
+    });
+    const uint8_t red[] = {255, 0, 0, 255};
+    auto texture = stage::makeOwned<stage::Texture>();
+    ASSERT_TRUE(texture->initWithPixels(red, 1, 1));
+    stage::Material material;
+    material.texture = texture.get();
+    material.programState = state.get();
+    const stage::Quad quad = solidQuad(0, 0, 16, 16, Color4B{255, 255, 255, 255});
+    renderer->addQuads(0, material, &quad, 1, stage::Mat4::identity());
+    renderer->render();
+    const Color4B seen = pixel(8, 8);
+    EXPECT_NEAR(seen.r, 79, 1); // red's luminance, 0.3086
+    EXPECT_EQ(seen.r, seen.g);
+    EXPECT_EQ(seen.g, seen.b);
 }
 
 } // namespace

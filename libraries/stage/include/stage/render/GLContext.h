@@ -12,6 +12,13 @@ class HeadlessGLContext {
 public:
     // Null, with a log line, when EGL or the driver is missing.
     static std::unique_ptr<HeadlessGLContext> create();
+    // The one context that the headless views of a process share, so GL
+    // objects cached by the layer stay valid from view to view. Made on first
+    // use; null when no context can be made.
+    static HeadlessGLContext* shared();
+    // Destroys the shared context and makes a new one, as a lost context
+    // would be: every GL object of the old one is gone.
+    static HeadlessGLContext* replaceShared();
     ~HeadlessGLContext();
     HeadlessGLContext(const HeadlessGLContext&) = delete;
     HeadlessGLContext& operator=(const HeadlessGLContext&) = delete;

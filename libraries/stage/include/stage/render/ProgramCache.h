@@ -16,7 +16,8 @@ public:
 
     static ProgramCache& getInstance();
 
-    // Keeps the program under the key; a program already there is replaced.
+    // Keeps the program under the key; a program already there is replaced,
+    // and null removes the key.
     void addProgram(const std::string& key, Program* program);
     Program* getProgram(const std::string& key) const;
     // The built-in program that draws textured, vertex-coloured geometry.

@@ -59,7 +59,8 @@ public:
     // Binds a framebuffer with its viewport and projection; pop restores the previous.
     void pushRenderTarget(unsigned framebuffer, int width, int height, const Mat4& projection);
     void popRenderTarget();
-    void setViewport(int width, int height);
+    // In pixels of the bound framebuffer; the origin may lie outside it.
+    void setViewport(const Rect& viewport);
     void clear(const Color4F& color);
 
     const RenderStats& getStats() const { return stats_; }
@@ -82,8 +83,7 @@ private:
     };
     struct Target {
         unsigned framebuffer;
-        int width;
-        int height;
+        Rect viewport;
         Mat4 projection;
     };
 
@@ -109,8 +109,7 @@ private:
     unsigned indexBuffer_ = 0;
 
     Mat4 projection_;
-    int viewportWidth_ = 0;
-    int viewportHeight_ = 0;
+    Rect viewport_;
     std::vector<Target> targets_;
     RefPtr<Texture> whiteTexture_;
     RefPtr<ProgramState> defaultState_;

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <any>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace stage {
+
+struct HttpRequest {
+    enum class Type { Get };
+
+    Type type = Type::Get;
+    // Only http and https, also for redirects.
+    std::string url;
+    // Raw header lines, "Name: value". CR, LF and NUL are removed before
+    // sending, so text from outside cannot add lines; a line without a name
+    // before its colon is not a header and is logged and left out.
+    std::vector<std::string> headers = {};
+    // Carried untouched to the response (a download's target path, say).
+    std::any userData = {};
+};
+
+struct HttpResponse {
+    HttpRequest request;
+    // The transfer completed with a status from 200 to 299.
+    bool succeeded = false;
+    // The server's status, 0 when none arrived (refused, timed out, ...).
+    long statusCode = 0;
+    // The body's bytes; only a successful response carries one.
+    std::string body;
+    // Why it did not succeed; empty on success.
+    std::string errorText;
+};
+
+using HttpCallback = std::function<void(const HttpResponse&)>;
+
+} // namespace stage

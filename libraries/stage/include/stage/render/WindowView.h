@@ -1,0 +1,42 @@
+#pragma once
+
+#include "stage/render/GLView.h"
+
+#include <memory>
+#include <string>
+
+namespace stage {
+
+class SdlInput;
+
+// The desktop host: an SDL2 window with an OpenGL ES 2 context. The mouse is
+// one touch (id 0, left button), Escape is the back key, closing the window
+// ends the director, and a resize keeps the design resolution's policy.
+class WindowView : public GLView {
+public:
+    // Null (logged) when SDL has no video or no GLES2 context.
+    static WindowView* create(const std::string& title, const Size& frameSize);
+    bool init(const std::string& title, const Size& frameSize);
+    ~WindowView() override;
+
+    Size getFrameSize() const override;
+    void pollEvents() override;
+    void end() override;
+
+protected:
+    void bindFramebuffer() override;
+    void present() override;
+    bool replaceContext() override;
+
+private:
+    bool makeContext();
+    // Window coordinates (what SDL reports for the mouse) to frame pixels.
+    Vec2 toFramePixels(int x, int y) const;
+
+    void* window_ = nullptr;  // SDL_Window
+    void* context_ = nullptr; // SDL_GLContext
+    std::unique_ptr<SdlInput> input_;
+    bool framePending_ = false;
+};
+
+} // namespace stage

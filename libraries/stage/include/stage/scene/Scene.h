@@ -1,0 +1,15 @@
+#pragma once
+
+#include "stage/scene/Node.h"
+
+namespace stage {
+
+// The root of a tree that the director runs. Its content size is the window
+// size in design points when it is made.
+class Scene : public Node {
+public:
+    static Scene* create();
+    bool init() override;
+};
+
+} // namespace stage

@@ -1,0 +1,63 @@
+#include "stage/render/GLView.h"
+
+#include "stage/base/Log.h"
+#include "stage/events/EventDispatcher.h"
+#include "stage/render/Graphics.h"
+#include "stage/render/Image.h"
+#include "stage/scene/Director.h"
+#include "stage/scene/Node.h"
+#include "stage/scene/Scene.h"
+
+namespace stage {
+
+GLView::~GLView() = default;
+
+bool GLView::initRenderer() {
+    renderer_ = std::make_unique<Renderer>();
+    if (!renderer_->init()) {
+        logAt(LogLevel::Error, "view: the renderer cannot start");
+        renderer_.reset();
+        return false;
+    }
+    return true;
+}
+
+void GLView::drawScene(Scene* runningScene) {
+    if (!renderer_) {
+        return;
+    }
+    Director& director = Director::getInstance();
+    renderer_->makeCurrent();
+    renderer_->resetStats();
+    bindFramebuffer();
+    const Size frame = getFrameSize();
+    renderer_->setViewport(Rect(Vec2::zero(), frame));
+    renderer_->clear({0, 0, 0, 1});
+    renderer_->setViewport(director.getViewport());
+    renderer_->setProjection(director.getProjection());
+    if (runningScene) {
+        runningScene->visit(*renderer_, Mat4::identity(), 0);
+    }
+    renderer_->render();
+    present();
+}
+
+RefPtr<Image> GLView::captureFrame() {
+    if (!renderer_) {
+        return nullptr;
+    }
+    bindFramebuffer();
+    const Size frame = getFrameSize();
+    return readFramebufferPixels(static_cast<int>(frame.width), static_cast<int>(frame.height));
+}
+
+bool GLView::recreateContext() {
+    if (!renderer_ || !replaceContext()) {
+        return false;
+    }
+    rebuildGraphicsObjects(*renderer_);
+    Director::getInstance().getEventDispatcher().dispatchCustomEvent(rendererRecreatedEvent);
+    return true;
+}
+
+} // namespace stage

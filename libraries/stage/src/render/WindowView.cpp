@@ -1,0 +1,122 @@
+#include "stage/render/WindowView.h"
+
+#include "render/SdlInput.h"
+#include "stage/base/Log.h"
+#include "stage/events/Event.h"
+#include "stage/scene/Director.h"
+
+#include <GLES2/gl2.h>
+#include <SDL.h>
+
+namespace stage {
+namespace {
+
+SDL_Window* asWindow(void* window) {
+    return static_cast<SDL_Window*>(window);
+}
+
+} // namespace
+
+WindowView* WindowView::create(const std::string& title, const Size& frameSize) {
+    return stage::create<WindowView>(title, frameSize);
+}
+
+bool WindowView::init(const std::string& title, const Size& frameSize) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        logAt(LogLevel::Error, "window: no video: %s", SDL_GetError());
+        return false;
+    }
+    const SurfaceAttributes surface = getSurfaceAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, surface.red);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, surface.green);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, surface.blue);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, surface.alpha);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, surface.depth);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, surface.stencil);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    window_ =
+        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         static_cast<int>(frameSize.width), static_cast<int>(frameSize.height),
+                         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+        logAt(LogLevel::Error, "window: cannot open a GL window: %s", SDL_GetError());
+        return false;
+    }
+    input_ = std::make_unique<SdlInput>([this](int x, int y) { return toFramePixels(x, y); });
+    return makeContext() && initRenderer();
+}
+
+bool WindowView::makeContext() {
+    context_ = SDL_GL_CreateContext(asWindow(window_));
+    if (!context_) {
+        logAt(LogLevel::Error, "window: no OpenGL ES 2 context: %s", SDL_GetError());
+        return false;
+    }
+    SDL_GL_SetSwapInterval(1);
+    return true;
+}
+
+WindowView::~WindowView() {
+    if (context_) {
+        SDL_GL_MakeCurrent(asWindow(window_), context_);
+        releaseRenderer();
+        SDL_GL_DeleteContext(context_);
+    }
+    if (window_) {
+        SDL_DestroyWindow(asWindow(window_));
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+Size WindowView::getFrameSize() const {
+    int width = 0;
+    int height = 0;
+    SDL_GL_GetDrawableSize(asWindow(window_), &width, &height);
+    return {static_cast<float>(width), static_cast<float>(height)};
+}
+
+Vec2 WindowView::toFramePixels(int x, int y) const {
+    int windowWidth = 1;
+    int windowHeight = 1;
+    SDL_GetWindowSize(asWindow(window_), &windowWidth, &windowHeight);
+    const Size frame = getFrameSize();
+    return {x * frame.width / windowWidth, y * frame.height / windowHeight};
+}
+
+void WindowView::pollEvents() {
+    // The frame drawn last is shown now, not right after drawing, so that a
+    // capture after the draw still reads it from the back buffer.
+    if (framePending_) {
+        SDL_GL_SwapWindow(asWindow(window_));
+        framePending_ = false;
+    }
+    Director& director = Director::getInstance();
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        input_->handle(event, director);
+    }
+}
+
+void WindowView::end() {
+    SDL_HideWindow(asWindow(window_));
+}
+
+void WindowView::bindFramebuffer() {
+    SDL_GL_MakeCurrent(asWindow(window_), context_);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void WindowView::present() {
+    framePending_ = true;
+}
+
+bool WindowView::replaceContext() {
+    SDL_GL_DeleteContext(context_);
+    context_ = nullptr;
+    return makeContext();
+}
+
+} // namespace stage

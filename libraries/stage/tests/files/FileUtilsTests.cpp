@@ -1,0 +1,130 @@
+#include "FilesFixture.h"
+#include "stage/base/Log.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace {
+
+using stagetest::FilesTest;
+namespace fs = std::filesystem;
+
+TEST_F(FilesTest, SearchPathsThenResolutionFoldersInOrder) {
+    resource("Resources-main/iphonehd/pack-0.plist", "hd");
+    resource("Resources-main/pack-0.plist", "plain");
+    resource("Resources-gen/pack-0.plist", "gen");
+    resource("Resources-main/resources-iphonehd/only-here.png", "fallback folder");
+    files().addSearchPath("Resources-main");
+    files().addSearchPath("Resources-gen");
+    EXPECT_EQ(files().getStringFromFile("pack-0.plist"), "plain");
+
+    files().setResolutionOrder({"iphonehd", "resources-iphonehd"});
+    EXPECT_EQ(files().getStringFromFile("pack-0.plist"), "hd");
+    EXPECT_EQ(files().getStringFromFile("only-here.png"), "fallback folder");
+    EXPECT_EQ(files().fullPathForFilename("pack-0.plist"),
+              root + "resources/Resources-main/iphonehd/pack-0.plist");
+
+    files().addSearchPath("Resources-gen", true); // now first
+    EXPECT_EQ(files().getStringFromFile("pack-0.plist"), "gen");
+    EXPECT_EQ(files().fullPathForFilename("pack-1.plist"), "");
+    EXPECT_FALSE(files().isFileExist("pack-1.plist"));
+    EXPECT_EQ(files().fullPathForFilename(""), "");
+}
+
+TEST_F(FilesTest, FoundPathsAreCachedUntilTheSearchChanges) {
+    resource("a.txt", "first");
+    const std::string found = files().fullPathForFilename("a.txt");
+    EXPECT_TRUE(files().isCachedFullPath(found));
+    fs::remove(found);
+    EXPECT_EQ(files().fullPathForFilename("a.txt"), found); // from the cache
+    files().purgeCachedEntries();
+    EXPECT_EQ(files().fullPathForFilename("a.txt"), "");
+    EXPECT_FALSE(files().isCachedFullPath(found));
+}
+
+TEST_F(FilesTest, AbsolutePathsAreUsedAsTheyStand) {
+    resource("x/y.txt", "absolute");
+    EXPECT_EQ(files().getStringFromFile(root + "resources/x/y.txt"), "absolute");
+    EXPECT_TRUE(files().isFileExist(root + "resources/x/y.txt"));
+    EXPECT_FALSE(files().isFileExist(root + "resources/x/z.txt"));
+    EXPECT_TRUE(files().getDataFromFile(root + "missing").empty());
+}
+
+TEST_F(FilesTest, TheNameTransformScramblesRelativeNamesAndFoldersOnly) {
+    const auto scramble = [](const std::string& name) {
+        return "S" + name;
+    };
+    resource("Smain/Shd/Sui/card.png", "scrambled");
+    files().setNameTransform(scramble);
+    files().addSearchPath("main");
+    files().addResolutionOrder("hd");
+    EXPECT_EQ(files().getSearchPaths(), std::vector<std::string>{"Smain"});
+    EXPECT_EQ(files().getResolutionOrder(), std::vector<std::string>{"Shd"});
+    EXPECT_EQ(files().getStringFromFile("ui/card.png"), "scrambled");
+    // Full paths, the writable folder's among them, are not scrambled.
+    const std::string saved = files().getWritablePath() + "save.dx";
+    ASSERT_TRUE(files().writeStringToFile("kept", saved));
+    EXPECT_EQ(files().getStringFromFile(saved), "kept");
+}
+
+TEST_F(FilesTest, TheDecoderSeesResourcesButNotTheWritableFolder) {
+    int decoded = 0;
+    files().setDataDecoder([&](std::vector<uint8_t>& data) {
+        ++decoded;
+        if (!data.empty() && data[0] == 0xFF) {
+            data.assign({'o', 'k'});
+        }
+    });
+    resource("ciphered.bin", "\xFF"
+                             "secret");
+    EXPECT_EQ(files().getStringFromFile("ciphered.bin"), "ok");
+    ASSERT_TRUE(files().writeStringToFile("\xFF"
+                                          "raw",
+                                          files().getWritablePath() + "mine.bin"));
+    EXPECT_EQ(files().getStringFromFile(files().getWritablePath() + "mine.bin"), "\xFF"
+                                                                                 "raw");
+    EXPECT_EQ(decoded, 1);
+}
+
+TEST_F(FilesTest, WritesReplaceTheWholeFileAndLeaveNoTemporaryBehind) {
+    const std::string path = files().getWritablePath() + "deep/folder/save.dx";
+    ASSERT_TRUE(files().writeStringToFile(std::string(100000, 'a'), path));
+    ASSERT_TRUE(files().writeStringToFile("short", path));
+    EXPECT_EQ(files().getStringFromFile(path), "short");
+    const std::vector<uint8_t> bytes{0, 1, 2, 0xFF};
+    ASSERT_TRUE(files().writeDataToFile(bytes, path));
+    EXPECT_EQ(files().getDataFromFile(path), bytes);
+    ASSERT_TRUE(files().writeStringToFile("", path));
+    EXPECT_EQ(fs::file_size(path), 0u);
+    size_t entries = 0;
+    for ([[maybe_unused]] const auto& entry :
+         fs::directory_iterator(fs::path(path).parent_path())) {
+        ++entries;
+    }
+    EXPECT_EQ(entries, 1u);
+}
+
+TEST_F(FilesTest, AFailedWriteReportsFalseAndKeepsTheOldFile) {
+    stage::LogCapture log;
+    const std::string folder = files().getWritablePath();
+    ASSERT_TRUE(files().writeStringToFile("old", folder + "save.dx"));
+    fs::create_directories(folder + "a-folder");
+    EXPECT_FALSE(files().writeStringToFile("new", folder + "a-folder")); // cannot replace a folder
+    EXPECT_FALSE(files().writeStringToFile("new", folder + "save.dx/inside")); // parent is a file
+    EXPECT_EQ(files().getStringFromFile(folder + "save.dx"), "old");
+    EXPECT_TRUE(log.contains("cannot write"));
+    size_t entries = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder)) {
+        ++entries;
+    }
+    EXPECT_EQ(entries, 2u); // save.dx and a-folder, no temporary
+}
+
+TEST_F(FilesTest, TheWritableFolderIsCreatedAndEndsWithASlash) {
+    files().setWritablePath(root + "new/place");
+    EXPECT_EQ(files().getWritablePath(), root + "new/place/");
+    EXPECT_TRUE(fs::is_directory(root + "new/place"));
+}
+
+} // namespace

@@ -1,0 +1,193 @@
+#include "LoopbackServer.h"
+#include "stage/base/Log.h"
+#include "stage/base/MainThreadQueue.h"
+#include "stage/network/HttpClient.h"
+
+#include <chrono>
+#include <gtest/gtest.h>
+#include <optional>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Runs the main-thread queue, as the director would each frame, until `done`
+// holds; false when it never does within a generous bound.
+template <typename Predicate>
+bool runFramesUntil(Predicate done) {
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    while (!done()) {
+        stage::MainThreadQueue::getInstance().runPending();
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(1ms);
+    }
+    return true;
+}
+
+class Http : public ::testing::Test {
+protected:
+    void TearDown() override { stage::MainThreadQueue::getInstance().clear(); }
+
+    // Sends one GET and waits for its response on this (the main) thread.
+    stage::HttpResponse fetch(stage::HttpClient& client, stage::HttpRequest request) {
+        std::optional<stage::HttpResponse> response;
+        client.send(std::move(request), [&](const stage::HttpResponse& answer) {
+            EXPECT_EQ(std::this_thread::get_id(), mainThread);
+            response = answer;
+        });
+        EXPECT_TRUE(runFramesUntil([&] { return response.has_value(); }));
+        return response.value_or(stage::HttpResponse{});
+    }
+    stage::HttpResponse fetch(stage::HttpClient& client, const std::string& url) {
+        return fetch(client, stage::HttpRequest{.url = url});
+    }
+
+    LoopbackServer server;
+    stage::HttpClient client{{.connectTimeout = 10s, .totalTimeout = 30s, .maxBodyBytes = 1024}};
+    const std::thread::id mainThread = std::this_thread::get_id();
+};
+
+TEST_F(Http, SuccessArrivesOnTheMainThreadOnlyWhenTheQueueRuns) {
+    bool called = false;
+    stage::HttpResponse response;
+    stage::HttpRequest request{.url = server.url("/ok"), .userData = std::string("target.png")};
+    client.send(std::move(request), [&](const stage::HttpResponse& answer) {
+        called = true;
+        response = answer;
+    });
+    // Wait for the worker to post, without running the queue.
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    while (stage::MainThreadQueue::getInstance().pendingCount() == 0 &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(1ms);
+    }
+    EXPECT_FALSE(called);
+    stage::MainThreadQueue::getInstance().runPending();
+    ASSERT_TRUE(called);
+    EXPECT_TRUE(response.succeeded);
+    EXPECT_EQ(response.statusCode, 200);
+    EXPECT_EQ(response.body, "hello");
+    EXPECT_EQ(response.errorText, "");
+    EXPECT_EQ(std::any_cast<std::string>(response.request.userData), "target.png");
+    EXPECT_EQ(response.request.url, server.url("/ok"));
+}
+
+TEST_F(Http, BodyBytesArriveIntact) {
+    const auto response = fetch(client, server.url("/binary"));
+    ASSERT_EQ(response.body.size(), 256u);
+    for (int value = 0; value < 256; ++value) {
+        EXPECT_EQ(static_cast<unsigned char>(response.body[value]), value);
+    }
+}
+
+struct Failure {
+    const char* path;
+    long status;
+    const char* error;
+};
+
+void PrintTo(const Failure& failure, std::ostream* out) {
+    *out << failure.path;
+}
+
+class HttpFailure : public Http, public ::testing::WithParamInterface<Failure> {};
+
+TEST_P(HttpFailure, IsReportedWithStatusAndReasonAndNoBody) {
+    const auto response = fetch(client, server.url(GetParam().path));
+    EXPECT_FALSE(response.succeeded);
+    EXPECT_EQ(response.statusCode, GetParam().status);
+    EXPECT_EQ(response.body, "");
+    EXPECT_NE(response.errorText.find(GetParam().error), std::string::npos) << response.errorText;
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, HttpFailure,
+                         ::testing::Values(Failure{"/missing", 404, "HTTP status 404"},
+                                           Failure{"/big", 200, "larger than 1024 bytes"},
+                                           Failure{"/big-unsized", 200, "larger than 1024 bytes"},
+                                           // A URL from outside must not read a local file.
+                                           Failure{"/to-file", 302, "file"}));
+
+TEST_F(Http, ASlowAnswerTimesOut) {
+    stage::HttpClient impatient({.connectTimeout = 10s, .totalTimeout = 300ms});
+    const auto response = fetch(impatient, server.url("/slow"));
+    EXPECT_FALSE(response.succeeded);
+    EXPECT_EQ(response.statusCode, 0);
+    EXPECT_NE(response.errorText.find("timed out"), std::string::npos) << response.errorText;
+}
+
+TEST_F(Http, ARefusedConnectionFails) {
+    RefusingPort port;
+    const auto response = fetch(client, port.url());
+    EXPECT_FALSE(response.succeeded);
+    EXPECT_EQ(response.statusCode, 0);
+    EXPECT_FALSE(response.errorText.empty());
+}
+
+TEST_F(Http, BadURLsFailWithoutReachingAnything) {
+    for (const char* url : {"file:///etc/hostname", "ftp://127.0.0.1/x", "http://127.0.0.1/a\r\nb",
+                            "", "not a url"}) {
+        const auto response = fetch(client, url);
+        EXPECT_FALSE(response.succeeded) << url;
+        EXPECT_EQ(response.statusCode, 0) << url;
+        EXPECT_FALSE(response.errorText.empty()) << url;
+    }
+}
+
+TEST_F(Http, HeaderLinesCannotCarryLineBreaks) {
+    stage::LogCapture log;
+    stage::HttpRequest request{.url = server.url("/headers")};
+    request.headers = {"X-Device: my phone\r\nX-Injected: 1", "INFO|my phone|id-1",
+                       "Content-Type: application/json; charset=utf-8", ": no name"};
+    const auto response = fetch(client, request);
+    ASSERT_TRUE(response.succeeded);
+    const std::string& head = response.body;
+    EXPECT_NE(head.find("\r\nX-Device: my phoneX-Injected: 1\r\n"), std::string::npos) << head;
+    EXPECT_EQ(head.find("\nX-Injected"), std::string::npos) << head;
+    EXPECT_NE(head.find("\r\nContent-Type: application/json; charset=utf-8\r\n"),
+              std::string::npos);
+    EXPECT_EQ(head.find("INFO|"), std::string::npos);
+    EXPECT_EQ(head.find("no name"), std::string::npos);
+    EXPECT_TRUE(log.contains("line breaks removed"));
+    EXPECT_TRUE(log.contains("\"INFO|my phone|id-1\" is not a header line"));
+}
+
+TEST_F(Http, ManyRequestsFromManyThreadsEachArriveOnce) {
+    constexpr int kThreads = 4, kEach = 5;
+    int answered = 0, succeeded = 0;
+    std::vector<std::thread> senders;
+    for (int t = 0; t < kThreads; ++t) {
+        senders.emplace_back([&] {
+            for (int i = 0; i < kEach; ++i) {
+                client.send({.url = server.url("/ok")}, [&](const stage::HttpResponse& response) {
+                    ++answered;
+                    succeeded += response.succeeded;
+                });
+            }
+        });
+    }
+    for (auto& sender : senders) {
+        sender.join();
+    }
+    // A request that hangs does not hold the others back.
+    client.send({.url = server.url("/slow")}, [](const stage::HttpResponse&) {});
+    ASSERT_TRUE(runFramesUntil([&] { return answered == kThreads * kEach; }));
+    EXPECT_EQ(succeeded, kThreads * kEach);
+}
+
+TEST_F(Http, DestroyingTheClientAbandonsWhatIsInFlight) {
+    bool called = false;
+    {
+        stage::HttpClient leaving;
+        leaving.send({.url = server.url("/slow")},
+                     [&](const stage::HttpResponse&) { called = true; });
+        // Let the request reach the server before the client goes.
+        ASSERT_TRUE(runFramesUntil([&] { return !server.heads().empty(); }));
+    }
+    stage::MainThreadQueue::getInstance().runPending();
+    EXPECT_FALSE(called);
+}
+
+} // namespace

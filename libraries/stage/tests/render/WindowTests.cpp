@@ -1,0 +1,143 @@
+#include "render/SdlInput.h"
+#include "stage/base/Log.h"
+#include "stage/events/EventDispatcher.h"
+#include "stage/events/EventListener.h"
+#include "stage/platform/HeadlessView.h"
+#include "stage/render/ColorLayer.h"
+#include "stage/render/Image.h"
+#include "stage/render/WindowView.h"
+#include "stage/scene/Director.h"
+#include "stage/scene/Scene.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The desktop's input, fed as SDL events into a director with a headless
+// view of 960 x 640 pixels (two frame pixels per design point).
+class SdlInputTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        view = stage::HeadlessView::create({960, 640});
+        director().setView(view.get());
+        director().setDesignResolution({480, 320}, stage::ResolutionPolicy::FixedHeight);
+        scene = stage::Scene::create();
+        scene->setContentSize({480, 320});
+        director().runWithScene(scene.get());
+        director().runFrame(1.0f / 60);
+        auto* touches = stage::EventListenerTouchOneByOne::create();
+        touches->onTouchBegan = [this](stage::Touch* touch, stage::Event*) {
+            seen.push_back("began " + where(touch));
+            return true;
+        };
+        touches->onTouchMoved = [this](stage::Touch* touch, stage::Event*) {
+            seen.push_back("moved " + where(touch));
+        };
+        touches->onTouchEnded = [this](stage::Touch* touch, stage::Event*) {
+            seen.push_back("ended " + where(touch));
+        };
+        director().getEventDispatcher().addEventListenerWithSceneGraphPriority(touches,
+                                                                               scene.get());
+        auto* keys = stage::EventListenerKeyboard::create();
+        keys->onKeyPressed = [this](stage::KeyCode code, stage::Event*) {
+            seen.push_back("pressed " + std::to_string(static_cast<int>(code)));
+        };
+        keys->onKeyReleased = [this](stage::KeyCode code, stage::Event*) {
+            seen.push_back("released " + std::to_string(static_cast<int>(code)));
+        };
+        director().getEventDispatcher().addEventListenerWithSceneGraphPriority(keys, scene.get());
+    }
+    void TearDown() override {
+        scene = nullptr;
+        director().end();
+        director().runFrame(1.0f / 60);
+        view = nullptr;
+        stage::AutoreleasePool::getInstance().clear();
+    }
+    static stage::Director& director() { return stage::Director::getInstance(); }
+    static std::string where(stage::Touch* touch) {
+        return std::to_string(static_cast<int>(touch->getLocation().x)) + "," +
+               std::to_string(static_cast<int>(touch->getLocation().y));
+    }
+    static SDL_Event mouse(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT) {
+        SDL_Event event{};
+        event.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            event.motion.x = x;
+            event.motion.y = y;
+        } else {
+            event.button.button = button;
+            event.button.x = x;
+            event.button.y = y;
+        }
+        return event;
+    }
+    static SDL_Event key(Uint32 type, SDL_Keycode code) {
+        SDL_Event event{};
+        event.type = type;
+        event.key.keysym.sym = code;
+        return event;
+    }
+
+    stage::RefPtr<stage::HeadlessView> view;
+    stage::RefPtr<stage::Scene> scene;
+    std::vector<std::string> seen;
+    // window coordinates are half the frame pixels, as on a high-density screen
+    stage::SdlInput input{[](int x, int y) {
+        return stage::Vec2(x * 2.f, y * 2.f);
+    }};
+};
+
+TEST_F(SdlInputTest, TheLeftButtonIsOneTouchInDesignPoints) {
+    input.handle(mouse(SDL_MOUSEMOTION, 10, 10), director()); // no button: nothing
+    input.handle(mouse(SDL_MOUSEBUTTONDOWN, 100, 60), director());
+    input.handle(mouse(SDL_MOUSEBUTTONDOWN, 100, 60, SDL_BUTTON_RIGHT), director());
+    input.handle(mouse(SDL_MOUSEMOTION, 110, 60), director());
+    input.handle(mouse(SDL_MOUSEBUTTONUP, 120, 70), director());
+    input.handle(mouse(SDL_MOUSEMOTION, 130, 70), director());
+    // window (100, 60) -> frame (200, 120) -> design (100, 320 - 60)
+    EXPECT_EQ(seen, (std::vector<std::string>{"began 100,260", "moved 110,260", "ended 120,250"}));
+}
+
+TEST_F(SdlInputTest, EscapeIsTheBackKeyAndClosingEnds) {
+    input.handle(key(SDL_KEYDOWN, SDLK_ESCAPE), director());
+    input.handle(key(SDL_KEYUP, SDLK_ESCAPE), director());
+    input.handle(key(SDL_KEYDOWN, SDLK_a), director());
+    EXPECT_EQ(seen, (std::vector<std::string>{"pressed 6", "released 6"}));
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    input.handle(quit, director());
+    EXPECT_TRUE(director().isEndRequested());
+}
+
+// Under the dummy video driver there is no GL window: the view says so. With
+// a display (SDL_VIDEODRIVER=x11 under Xvfb, say) it draws like the headless view.
+TEST(WindowView, DrawsInARealWindowOrFailsCleanlyWithout) {
+    stage::LogCapture log;
+    stage::RefPtr<stage::WindowView> view = stage::WindowView::create("stage test", {240, 160});
+    if (!view) {
+        EXPECT_TRUE(log.contains("window"));
+        return;
+    }
+    stage::Director& director = stage::Director::getInstance();
+    director.setView(view.get());
+    director.setDesignResolution({480, 320}, stage::ResolutionPolicy::FixedHeight);
+    stage::Scene* scene = stage::Scene::create();
+    scene->addChild(stage::ColorLayer::create({0, 200, 0, 255}, 240, 320));
+    director.runWithScene(scene);
+    view->pollEvents();
+    director.runFrame(1.0f / 60);
+    stage::RefPtr<stage::Image> frame = view->captureFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->getWidth(), static_cast<int>(view->getFrameSize().width));
+    EXPECT_EQ(frame->pixelAt(5, 5) >> 8, 0x00c800u);                     // left half green
+    EXPECT_EQ(frame->pixelAt(frame->getWidth() - 5, 5) >> 8, 0x000000u); // right half black
+    director.end();
+    director.runFrame(1.0f / 60);
+    stage::AutoreleasePool::getInstance().clear();
+}
+
+} // namespace

@@ -21,14 +21,15 @@ char const* nameOf(SeatKind kind) {
 char const* usage() {
     return "usage: thirteen-selfplay [--games N] [--budget MS] [--seed S]\n"
            "                         [--opponents search|random|greedy]\n"
-           "                         [--seats K,K,K,K] [--watch] [--waiting MS]\n"
+           "                         [--seats K,K,K,K] [--watch] [--waiting MS] [--help]\n"
            "  --games N       games to play, each a continued deal (default 1)\n"
            "  --budget MS     thinking time of a search seat per move (default 100)\n"
            "  --seed S        seed of the deals and of the random seats (default 1)\n"
            "  --opponents K   seat 0 searches, seats 1 to 3 play as K\n"
            "  --seats K,...   the four seats' kinds, for example search,greedy,random,random\n"
            "  --watch         print every move, paced like the table\n"
-           "  --waiting MS    the table's waiting time that paces --watch (default 400)\n";
+           "  --waiting MS    the table's waiting time that paces --watch (default 400)\n"
+           "  --help          this text\n";
 }
 
 namespace {
@@ -71,6 +72,10 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
         if (flag == "--watch") {
             options.watch = true;
             continue;
+        }
+        if (flag == "--help") {
+            error.clear();
+            return std::nullopt;
         }
         if (index + 1 >= argc) {
             error = "missing value after " + std::string(flag);

@@ -24,7 +24,8 @@ struct Options {
     std::chrono::milliseconds waiting{400}; // the table's waiting time, for the pacing
 };
 
-// Reads the command line; an error text instead when it is malformed.
+// Reads the command line; nothing when it is malformed (with an error text)
+// or asks for help (with an empty error text).
 std::optional<Options> parseOptions(int argc, char** argv, std::string& error);
 
 char const* usage();

@@ -10,6 +10,10 @@
 int main(int argc, char** argv) {
     std::string error;
     auto const options = selfplay::parseOptions(argc, argv, error);
+    if (not options && error.empty()) {
+        std::cout << selfplay::usage();
+        return 0;
+    }
     if (not options) {
         std::cerr << error << '\n' << selfplay::usage();
         return 2;

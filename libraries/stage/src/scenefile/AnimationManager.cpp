@@ -152,14 +152,6 @@ bool AnimationManager::isAnimated(const Node* node, std::string_view property) c
     });
 }
 
-std::vector<std::string> AnimationManager::getTimelineNames() const {
-    std::vector<std::string> names;
-    for (const auto& [name, duration] : timelines_) {
-        names.push_back(name);
-    }
-    return names;
-}
-
 float AnimationManager::getDuration(std::string_view timeline) const {
     for (const auto& [name, duration] : timelines_) {
         if (name == timeline) {

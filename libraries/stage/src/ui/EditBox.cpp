@@ -5,7 +5,6 @@
 
 #include <SDL.h>
 #include <algorithm>
-#include <memory>
 
 namespace stage::ui {
 
@@ -15,21 +14,25 @@ constexpr float TextPadding = 6;
 
 // SDL's text input, when SDL's video is up; nothing otherwise. Events reach
 // it through an event watch while SDL pumps its queue on the main thread.
-class AutomaticTextInput : public TextInputSource {
+class TextInput {
 public:
-    ~AutomaticTextInput() override { stop(); }
+    static TextInput& shared() {
+        static TextInput input;
+        return input;
+    }
+    ~TextInput() { stop(); }
 
-    void begin(EditBox* editBox) override {
+    void begin(EditBox* editBox) {
         stop();
         if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
             return;
         }
         active_ = editBox;
-        SDL_AddEventWatch(&AutomaticTextInput::watch, this);
+        SDL_AddEventWatch(&TextInput::watch, this);
         SDL_StartTextInput();
     }
 
-    void end(EditBox* editBox) override {
+    void end(EditBox* editBox) {
         if (editBox == active_) {
             stop();
         }
@@ -40,12 +43,12 @@ private:
         if (active_) {
             active_ = nullptr;
             SDL_StopTextInput();
-            SDL_DelEventWatch(&AutomaticTextInput::watch, this);
+            SDL_DelEventWatch(&TextInput::watch, this);
         }
     }
 
     static int watch(void* self, SDL_Event* event) {
-        EditBox* editBox = static_cast<AutomaticTextInput*>(self)->active_;
+        EditBox* editBox = static_cast<TextInput*>(self)->active_;
         if (!editBox) {
             return 0;
         }
@@ -65,11 +68,6 @@ private:
     EditBox* active_ = nullptr;
 };
 
-std::unique_ptr<TextInputSource>& currentSource() {
-    static std::unique_ptr<TextInputSource> source = std::make_unique<AutomaticTextInput>();
-    return source;
-}
-
 // Starts editing at the end of a tap on the box.
 void tapToEdit(Ref* sender, TouchEventType type) {
     if (type == TouchEventType::Ended) {
@@ -80,14 +78,6 @@ void tapToEdit(Ref* sender, TouchEventType type) {
 }
 
 } // namespace
-
-TextInputSource& TextInputSource::current() {
-    return *currentSource();
-}
-
-void TextInputSource::setCurrent(std::unique_ptr<TextInputSource> source) {
-    currentSource() = source ? std::move(source) : std::make_unique<AutomaticTextInput>();
-}
 
 EditBox* EditBox::create(const Size& size, Scale9Sprite* background) {
     return stage::create<EditBox>(size, background);
@@ -121,7 +111,7 @@ bool EditBox::init(const Size& size, Scale9Sprite* background) {
 
 EditBox::~EditBox() {
     if (editing_) {
-        TextInputSource::current().end(this);
+        TextInput::shared().end(this);
     }
 }
 
@@ -177,7 +167,7 @@ void EditBox::openKeyboard() {
     }
     const RefPtr<EditBox> keep(this);
     editing_ = true;
-    TextInputSource::current().begin(this);
+    TextInput::shared().begin(this);
     if (delegate_) {
         delegate_->onEditingBegan(this);
     }
@@ -193,7 +183,7 @@ void EditBox::endEditing(EditBoxDelegate::EndAction action) {
     }
     const RefPtr<EditBox> keep(this);
     editing_ = false;
-    TextInputSource::current().end(this);
+    TextInput::shared().end(this);
     if (delegate_) {
         delegate_->onEditingEnded(this);
         delegate_->onEditingEndedWithAction(this, action);

@@ -107,7 +107,6 @@ Vec2 ScrollView::clamped(Vec2 position) const {
 void ScrollView::setInnerContainerPosition(Vec2 position) {
     inner_->stopActionByTag(BounceActionTag);
     inner_->setPosition(clamped(position));
-    innerContainerChanged();
 }
 
 Vec2 ScrollView::getInnerContainerPosition() const {
@@ -120,14 +119,6 @@ void ScrollView::jumpToTop() {
 
 void ScrollView::jumpToBottom() {
     setInnerContainerPosition({getInnerContainerPosition().x, 0});
-}
-
-void ScrollView::jumpToLeft() {
-    setInnerContainerPosition({0, getInnerContainerPosition().y});
-}
-
-void ScrollView::jumpToRight() {
-    setInnerContainerPosition({lowestPosition().x, getInnerContainerPosition().y});
 }
 
 void ScrollView::contentSizeChanged() {
@@ -275,7 +266,6 @@ void ScrollView::drag(Touch* touch, Widget* sender) {
                                             resisted(current.y, delta.y, lowest.y, 0))
                                      : clamped(current + delta);
     inner_->setPosition(next);
-    innerContainerChanged();
 }
 
 void ScrollView::endDrag(Touch* touch) {

@@ -87,7 +87,6 @@ bool Widget::onTouchBegan(Touch* touch, Event* /*event*/) {
         return false;
     }
     const RefPtr<Widget> keep(this);
-    touchBeganPosition_ = location;
     touchYielded_ = false;
     setHighlighted(true);
     propagateTouch(TouchEventType::Began, touch);
@@ -97,15 +96,13 @@ bool Widget::onTouchBegan(Touch* touch, Event* /*event*/) {
 
 void Widget::onTouchMoved(Touch* touch, Event* /*event*/) {
     const RefPtr<Widget> keep(this);
-    touchMovePosition_ = touch->getLocation();
-    setHighlighted(!touchYielded_ && hitTest(touchMovePosition_));
+    setHighlighted(!touchYielded_ && hitTest(touch->getLocation()));
     propagateTouch(TouchEventType::Moved, touch);
     notifyTouch(TouchEventType::Moved);
 }
 
 void Widget::onTouchEnded(Touch* touch, Event* /*event*/) {
     const RefPtr<Widget> keep(this);
-    touchEndPosition_ = touch->getLocation();
     propagateTouch(TouchEventType::Ended, touch);
     const bool inside = highlighted_;
     setHighlighted(false);

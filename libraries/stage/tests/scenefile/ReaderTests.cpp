@@ -330,6 +330,17 @@ TEST_F(ReaderTest, PercentTypesTakeTheirFractionOfTheContainer) {
     root->setContentSize({400, 100});
     EXPECT_EQ(child->getContentSize(), Size(200, 25));
     EXPECT_EQ(child->getPosition(), Vec2(100, 75));
+
+    // A container without size gives no fraction, not an infinite one.
+    Node* flat = reader.readNodeFromText(R"({"version": 1, "root": {"class": "Node",
+        "children": [{"class": "Widget", "name": "child", "properties": [
+            {"name": "contentSize", "type": "size", "value": [100, 50]},
+            {"name": "sizeType", "type": "labelledInteger", "value": 1}]}]}})",
+                                         "flat");
+    ASSERT_NE(flat, nullptr);
+    auto* squeezed = dynamic_cast<ui::Widget*>(flat->getChildByName("child"));
+    ASSERT_NE(squeezed, nullptr);
+    EXPECT_EQ(squeezed->getSizePercent(), Vec2(0, 0));
 }
 
 TEST_F(ReaderTest, TimelinesPlayOnTheNodesAndBaseValuesComeBack) {

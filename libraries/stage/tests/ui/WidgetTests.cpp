@@ -137,6 +137,18 @@ TEST_F(WidgetTouchTest, AListenerMayReplaceItselfWhileItRuns) {
     EXPECT_EQ(events, (std::vector<std::string>{"replaced", "w click"}));
 }
 
+TEST_F(WidgetTouchTest, AClickMayRemoveTheLastReferenceToTheWidget) {
+    Widget* widget = addTouchWidget(scene.get(), "w");
+    widget->setClickListener([this](Ref* sender) {
+        static_cast<Widget*>(sender)->removeFromParent();
+        events.push_back("removed");
+    });
+    AutoreleasePool::getInstance().clear(); // the scene holds the only reference
+    tap({240, 160});
+    EXPECT_EQ(events, (std::vector<std::string>{"w began", "w ended", "removed"}));
+    EXPECT_EQ(scene->getChildrenCount(), 0u);
+}
+
 TEST_F(WidgetTest, PressStatesFollowEnabledBrightAndHighlighted) {
     Recorder* widget = Recorder::create();
     EXPECT_EQ(widget->log, (std::vector<std::string>{"normal"}));

@@ -79,7 +79,6 @@ public:
     void addTrack(Node* node, const std::string& timeline, AnimatedProperty property,
                   std::vector<Key> keys);
     bool isAnimated(const Node* node, std::string_view property) const;
-    std::vector<std::string> getTimelineNames() const;
     // Seconds; negative when there is no such timeline.
     float getDuration(std::string_view timeline) const;
     // Stops what a timeline started on these nodes, resets the properties

@@ -3,7 +3,6 @@
 #include "stage/math/Color.h"
 #include "stage/ui/Widget.h"
 
-#include <memory>
 #include <string>
 
 namespace stage {
@@ -44,24 +43,12 @@ public:
     virtual void onEditingEndedWithAction(EditBox* /*editBox*/, EndAction /*action*/) {}
 };
 
-// Where typed text comes from while an edit box is being edited. The layer
-// picks SDL's text input when SDL's video is up (the desktop window), and no
-// input otherwise (tests and tools type with EditBox::insertText and submit).
-class TextInputSource {
-public:
-    virtual ~TextInputSource() = default;
-    virtual void begin(EditBox* editBox) = 0;
-    virtual void end(EditBox* editBox) = 0;
-
-    // The source in use; replacing it ends no editing in progress.
-    static TextInputSource& current();
-    static void setCurrent(std::unique_ptr<TextInputSource> source);
-};
-
 // A one-line (or multi-line) text field over a background picture. A tap
 // (its default touch-event listener) starts editing; the typed text shows in
 // the field, transformed by the input flag and mode; the return key hands it
-// to the delegate's onReturn and ends editing.
+// to the delegate's onReturn and ends editing. While SDL's video is up (the
+// desktop window) the keyboard types through SDL's text input; otherwise
+// (tests, tools) code types with insertText, deleteBackward and submit.
 class EditBox : public Widget {
 public:
     // `background` may be null; it is stretched over `size`.

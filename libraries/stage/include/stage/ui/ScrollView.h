@@ -44,8 +44,6 @@ public:
     Vec2 getInnerContainerPosition() const;
     void jumpToTop();
     void jumpToBottom();
-    void jumpToLeft();
-    void jumpToRight();
 
     void setScrollBarEnabled(bool enabled) { scrollBarEnabled_ = enabled; }
     bool isScrollBarEnabled() const { return scrollBarEnabled_; }
@@ -84,8 +82,6 @@ protected:
     void buildRenderers() override;
     void refreshRenderers() override;
     void contentSizeChanged() override;
-    // The container moved or changed size.
-    virtual void innerContainerChanged() {}
 
 private:
     void startDrag(Touch* touch);

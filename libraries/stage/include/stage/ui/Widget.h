@@ -84,10 +84,6 @@ public:
     // is not a click.
     void yieldTouch();
 
-    Vec2 getTouchBeganPosition() const { return touchBeganPosition_; }
-    Vec2 getTouchMovePosition() const { return touchMovePosition_; }
-    Vec2 getTouchEndPosition() const { return touchEndPosition_; }
-
     // --- press states ---
     // Disabling makes the widget ignore touches and look disabled (not bright).
     virtual void setEnabled(bool enabled);
@@ -176,9 +172,6 @@ private:
     Vec2 sizePercent_;
     PositionType positionType_ = PositionType::Absolute;
     Vec2 positionPercent_;
-    Vec2 touchBeganPosition_;
-    Vec2 touchMovePosition_;
-    Vec2 touchEndPosition_;
     TouchListener touchListener_;
     ClickListener clickListener_;
     RefPtr<EventListenerTouchOneByOne> listener_;

@@ -5,6 +5,8 @@
 #include "TestCards.hpp"
 #include "engine/thirteen/Checker.hpp"
 #include "engine/thirteen/Generator.hpp"
+#include "engine/thirteen/State.hpp"
+#include "engine/thirteen/StateBuilder.hpp"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -109,6 +111,37 @@ TEST(Allocation, CollectionsCheckerAndReducedFindersNeverAllocate) {
     // The counter itself works.
     std::vector<long> counted(static_cast<std::size_t>(reported % 7 + 1));
     EXPECT_EQ(allocations - before, 1);
+}
+
+// The search copies states and plays them out by the thousand on every
+// thread: copies, moves and the finishing step stay off the heap.
+TEST(Allocation, StateCopiesAndRandomPlayOutsNeverAllocate) {
+    using engine::thirteen::PointMode;
+    using engine::thirteen::State;
+    std::vector<State> deals;
+    for (auto const mode : {PointMode::Score, PointMode::Casino, PointMode::CountCard}) {
+        for (std::uint32_t seed = 1; deals.size() < 30 * (static_cast<unsigned>(mode) + 1);
+             ++seed) {
+            auto deal = engine::thirteen::StateBuilder(mode).setDealSeeds({seed, seed}).build();
+            deal.checkInstantWin(true, deal.getNextPlayerIndex(), nullptr);
+            if (not deal.isOver()) {
+                deals.push_back(deal);
+            }
+        }
+    }
+    State warmUp = deals.front(); // the thread's generator is made on its first move
+    warmUp.playRandomMove();
+    long const before = allocations;
+    for (auto const& deal : deals) {
+        for (int playOut = 0; playOut < 10; ++playOut) {
+            State state = deal;
+            while (not state.isTerminal()) {
+                state.playRandomMove();
+            }
+            EXPECT_TRUE(state.isOver());
+        }
+    }
+    EXPECT_EQ(allocations - before, 0);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 // over at the end of a game.
 
 #include "engine/core/CardCollection.hpp"
+#include "engine/thirteen/Evaluator.hpp"
 
 #include <vector>
 
@@ -15,13 +16,41 @@ std::vector<core::CardCollection> findSpecialPieces(core::CardCollection const& 
 
 } // namespace detail
 
-// Over a point-mode tag; splitting is the same in every mode.
+// Over a point-mode tag; splitting is the same in every mode, the tag
+// values the pieces.
 template <class Points>
 class Fragmentor {
 public:
     // Pairwise disjoint pieces of the hand: Twos, then fours, then double sequences.
     static std::vector<core::CardCollection> find(core::CardCollection const& hand) {
         return detail::findSpecialPieces(hand);
+    }
+
+    // The bomb points of a hand, what its Twos and bombs add to a penalty:
+    // every Two at its suit value, every four, and every run of three or
+    // more ranks held at least twice outside those (three ranks as three
+    // pairs, four or more as four pairs; a third card of a rank is ignored).
+    static PointType evaluate(core::CardCollection const& hand) {
+        using Table = PointTable<Points>;
+        constexpr SizeType TwoRank = 12;
+        PointType points = 0;
+        for (auto const& two : getCards<4>(hand.intersect(core::CardRank::Two))) {
+            points += Evaluator<Points>::evaluateTwo(two);
+        }
+        SizeType run = 0;
+        for (SizeType rank = 0; rank <= TwoRank; ++rank) {
+            auto const held = rank == TwoRank ? 0 : hand.intersect(core::CardRank(rank)).getSize();
+            if (held == 4) {
+                points += Table::FourOfAKind;
+            }
+            if (held == 2 || held == 3) {
+                ++run;
+                continue;
+            }
+            points += run >= 4 ? Table::FourPairs : run == 3 ? Table::ThreePairs : 0;
+            run = 0;
+        }
+        return points;
     }
 };
 

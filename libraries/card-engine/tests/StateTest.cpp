@@ -103,6 +103,20 @@ TEST(State, ASeatThatPassedOnAnEightCardSequenceStillGetsAnAnswer) {
     EXPECT_TRUE(state.getLegalMoves(1).empty());
 }
 
+// Five pairs can only reach the table in hands dealt by hand; a seat that
+// passed on them must not be offered four pairs, which cannot beat them.
+TEST(State, ASeatThatPassedOnFivePairsIsOfferedOnlyWhatBeatsThem) {
+    auto state = position(PointMode::CountCard, {"2h Kd", "8s 8c 9s 9c 10s 10c Js Jc Ah",
+                                                 "3s 3c 4s 4c 5s 5c 6s 6c 7s 7c Qh", "As"});
+    state.applyAction(play("2h"));
+    state.applyAction(pass());
+    state.applyAction(play("3s 3c 4s 4c 5s 5c 6s 6c 7s 7c"));
+    state.applyAction(pass());
+    state.applyAction(pass());
+    ASSERT_EQ(state.getNextPlayerIndex(), 1u);
+    EXPECT_EQ(moveTexts(state.getLegalMoves(1)), (std::vector<std::string>{"pass"}));
+}
+
 TEST(State, AFinishedGameOffersNoLegalMoves) {
     auto state = position(PointMode::CountCard, {"3s", "4c", "5c", "6c"});
     state.applyAction(play("3s"));

@@ -10,6 +10,7 @@
 #include "stage/scene/Scene.h"
 
 #include <SDL.h>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -114,11 +115,15 @@ TEST_F(SdlInputTest, EscapeIsTheBackKeyAndClosingEnds) {
 }
 
 // Under the dummy video driver there is no GL window: the view says so. With
-// a display (SDL_VIDEODRIVER=x11 under Xvfb, say) it draws like the headless view.
+// a display (SDL_VIDEODRIVER=x11 under Xvfb, say) it draws like the headless view;
+// STAGE_REQUIRE_WINDOW=1 makes a missing window a failure.
 TEST(WindowView, DrawsInARealWindowOrFailsCleanlyWithout) {
     stage::LogCapture log;
     stage::RefPtr<stage::WindowView> view = stage::WindowView::create("stage test", {240, 160});
     if (!view) {
+        // CI runs this test once more under a virtual X display, where a
+        // missing window is a failure.
+        EXPECT_EQ(std::getenv("STAGE_REQUIRE_WINDOW"), nullptr) << "no window on this display";
         EXPECT_TRUE(log.contains("window"));
         return;
     }

@@ -59,10 +59,16 @@ SizeType State::countFinishedPlayers() const noexcept {
 }
 
 void State::checkBombRound() const {
-    if (not bombRound_ &&
-        (Checker::isTwos(winningCollection_) || Checker::isBomb(winningCollection_))) {
-        bombRound_ = true;
+    if (bombRound_) {
+        return;
     }
+    // Asked after every move: the card count rules most collections out
+    // before the checker lists any card. Twos are one or two cards, all Twos.
+    auto const size = winningCollection_.getSize();
+    bool const twos = (size == 1 || size == 2) &&
+                      winningCollection_.intersect(core::CardRank::Two) == winningCollection_;
+    bool const mayBeBomb = size == 4 || (size >= 6 && size % 2 == 0);
+    bombRound_ = twos || (mayBeBomb && Checker::isBomb(winningCollection_));
 }
 
 bool State::isBombRound() const {

@@ -134,13 +134,6 @@ TEST(Finishing, FrozenSeatsWithoutACompensatingSeatEachPayTheirOwn) {
     EXPECT_EQ(state.getPoints(1), 54);
 }
 
-// Seat 2 and seat 3 both hold a dragon head; seats 0 and 1 hold none.
-Array<CardCollection> twoDragonHeads() {
-    return hands(
-        {"3c 3d 4c 5c 5d 6c 7c 8c 8d 9c 10c Jc Qc", "4d 6d 7d 9d 10d Jd Qd Kc Kd Ac Ad 2c 2d",
-         "3s 4s 5s 6s 7s 8s 9s 10s Js Qs Ks As 2s", "3h 4h 5h 6h 7h 8h 9h 10h Jh Qh Kh Ah 2h"});
-}
-
 State deal(PointMode mode, Array<CardCollection> const& collections) {
     return StateBuilder(mode).setCardCollections(collections).setDealSeeds({}).build();
 }

@@ -155,9 +155,7 @@ TEST(StateBuilder, SwappingAHandMovesOnlyTheMissingCardsOneForOne) {
 }
 
 TEST(StateBuilder, GivenHandsAreDealtUnchanged) {
-    auto const given = hands(
-        {"3c 3d 4c 5c 5d 6c 7c 8c 8d 9c 10c Jc Qc", "4d 6d 7d 9d 10d Jd Qd Kc Kd Ac Ad 2c 2d",
-         "3s 4s 5s 6s 7s 8s 9s 10s Js Qs Ks As 2s", "3h 4h 5h 6h 7h 8h 9h 10h Jh Qh Kh Ah 2h"});
+    auto const given = twoDragonHeads();
     auto const state = StateBuilder(PointMode::Score).setCardCollections(given).build();
     for (SizeType seat = 0; seat < 4; ++seat) {
         EXPECT_EQ(state.getCollection(seat), given[seat]);
@@ -203,11 +201,7 @@ TEST(StateBuilder, ContinuingAfterAnOrdinaryGameLetsItsWinnerLeadFreely) {
 }
 
 TEST(StateBuilder, ContinuingAfterAnInstantWinRequiresTheThreeOfSpadesAgain) {
-    auto const last = finishedGame(
-        hands({"3c 3d 4c 5c 5d 6c 7c 8c 8d 9c 10c Jc Qc", "4d 6d 7d 9d 10d Jd Qd Kc Kd Ac Ad 2c 2d",
-               "3s 4s 5s 6s 7s 8s 9s 10s Js Qs Ks As 2s",
-               "3h 4h 5h 6h 7h 8h 9h 10h Jh Qh Kh Ah 2h"}),
-        {});
+    auto const last = finishedGame(twoDragonHeads(), {});
     auto const next =
         StateBuilder(PointMode::CountCard).setLastState(last).setDealSeeds({3, 4}).build();
     EXPECT_EQ(next.getRequiredCollection(), cards("3s"));

@@ -63,9 +63,7 @@ TEST(StateCommand, NewGameDealsAndAnnouncesTheDeal) {
 }
 
 TEST(StateCommand, NewGameEndsAtOnceOnAnInstantWin) {
-    auto const dragons = hands(
-        {"3c 3d 4c 5c 5d 6c 7c 8c 8d 9c 10c Jc Qc", "4d 6d 7d 9d 10d Jd Qd Kc Kd Ac Ad 2c 2d",
-         "3s 4s 5s 6s 7s 8s 9s 10s Js Qs Ks As 2s", "3h 4h 5h 6h 7h 8h 9h 10h Jh Qh Kh Ah 2h"});
+    auto const dragons = twoDragonHeads();
     StateEventList events;
     auto const state = command::NewGame(builderFor(dragons)).process(nullptr, events);
     // Seat 2 holds the Three of Spades, leads, and its dragon head comes first.

@@ -39,6 +39,14 @@ inline Array<CardCollection> hands(std::array<char const*, 4> const& texts) {
     return result;
 }
 
+// A whole deal in which seats 2 and 3 hold a dragon head and seats 0 and 1
+// no instant win; seat 2 holds the Three of Spades.
+inline Array<CardCollection> twoDragonHeads() {
+    return hands(
+        {"3c 3d 4c 5c 5d 6c 7c 8c 8d 9c 10c Jc Qc", "4d 6d 7d 9d 10d Jd Qd Kc Kd Ac Ad 2c 2d",
+         "3s 4s 5s 6s 7s 8s 9s 10s Js Qs Ks As 2s", "3h 4h 5h 6h 7h 8h 9h 10h Jh Qh Kh Ah 2h"});
+}
+
 // A position with the given hands and nothing on the table, patched with map
 // entries ("next_player_index", "player_2_should_compensate", ...). Unless an
 // entry says otherwise, seat 0 moves and no lead is required.

@@ -235,6 +235,32 @@ TEST(ThirteenControllerDeathTest, ThinkingOutOfTurnOrAfterTheGameAborts) {
     EXPECT_DEATH((void)ControllerTable().state(), "state != nullptr");
 }
 
+// A command or a state of another game reaches the controller only through
+// its generic interface, and is refused there.
+class ForeignCommand : public engine::core::detail::StateCommandProtocolBase {};
+class ForeignState : public mcts::detail::StateProtocolBase {
+public:
+    bool isTerminal() const override { return false; }
+    std::uint32_t getLastPlayerIndex() const override { return 0; }
+    std::uint32_t getNextPlayerIndex() const override { return 0; }
+    std::uint32_t getPlayerCount() const override { return 2; }
+    float getReward(std::uint32_t) const override { return 0; }
+    void applyRandomAction() override {}
+};
+
+TEST(ThirteenControllerDeathTest, ACommandOrStateOfAnotherGameAborts) {
+    EXPECT_FALSE(ControllerTable().controller().canProcessCommand(ForeignCommand()));
+    EXPECT_DEATH(
+        {
+            ControllerTable table;
+            engine::core::ControllerProtocol& controller = table.controller();
+            controller.processCommand(ForeignCommand());
+        },
+        "thirteenCommand != nullptr");
+    EXPECT_DEATH(ControllerTable().controller().loadGame(ForeignState()),
+                 "thirteenState != nullptr");
+}
+
 } // namespace
 
 namespace {

@@ -3,8 +3,8 @@
 // cost of polling, and the memory one decision takes at its peak.
 
 #include "CountingAllocator.hpp"
+#include "FreshDeals.hpp"
 #include "engine/thirteen/State.hpp"
-#include "engine/thirteen/StateBuilder.hpp"
 #include "gui/core/ControllerManager.hpp"
 #include "gui/core/GenericAiPack.hpp"
 #include "gui/core/Scheduler.hpp"
@@ -18,7 +18,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
-#include <random>
 #include <thread>
 #include <vector>
 
@@ -26,29 +25,14 @@ namespace {
 
 using namespace std::chrono_literals;
 using engine::thirteen::Action;
-using engine::thirteen::DealSeeds;
 using engine::thirteen::Parameter;
 using engine::thirteen::PointMode;
 using engine::thirteen::State;
-using engine::thirteen::StateBuilder;
 using engine::thirteen::ThirteenController;
 using Clock = std::chrono::steady_clock;
 
-// Fresh count-card deals that do not end at once, the rigging included.
 std::vector<State> freshDeals(std::size_t count) {
-    std::vector<State> deals;
-    std::mt19937 seeds(11);
-    while (deals.size() < count) {
-        auto deal = StateBuilder(PointMode::CountCard)
-                        .setDealSeeds(DealSeeds{static_cast<std::uint32_t>(seeds()),
-                                                static_cast<std::uint32_t>(seeds())})
-                        .build();
-        deal.checkInstantWin(true, deal.getNextPlayerIndex(), nullptr);
-        if (not deal.isOver()) {
-            deals.push_back(deal);
-        }
-    }
-    return deals;
+    return bench::freshDeals(PointMode::CountCard, count);
 }
 
 // The Thirteen search with a final selection that also counts the play-outs.

@@ -1,38 +1,19 @@
 // The game state in the tree search's inner loop: random play-outs from a
 // fresh deal, the size of a state copy, and the string-map form.
 
+#include "FreshDeals.hpp"
 #include "engine/thirteen/State.hpp"
-#include "engine/thirteen/StateBuilder.hpp"
 
 #include <benchmark/benchmark.h>
 #include <cstdint>
-#include <random>
 #include <vector>
 
 namespace {
 
-using engine::thirteen::DealSeeds;
 using engine::thirteen::PointMode;
 using engine::thirteen::State;
-using engine::thirteen::StateBuilder;
 
-// Fresh deals as a new game makes them (the rigging included, deals that win
-// at once left out), made once so that only the play-outs are timed.
-std::vector<State> freshDeals(PointMode mode, std::size_t count) {
-    std::vector<State> deals;
-    std::mt19937 seeds(7);
-    while (deals.size() < count) {
-        auto deal = StateBuilder(mode)
-                        .setDealSeeds(DealSeeds{static_cast<std::uint32_t>(seeds()),
-                                                static_cast<std::uint32_t>(seeds())})
-                        .build();
-        deal.checkInstantWin(true, deal.getNextPlayerIndex(), nullptr);
-        if (not deal.isOver()) {
-            deals.push_back(deal);
-        }
-    }
-    return deals;
-}
+using bench::freshDeals;
 
 void BM_RandomPlayOutFromAFreshDeal(benchmark::State& state) {
     auto const deals = freshDeals(PointMode::CountCard, 1024);

@@ -2,6 +2,7 @@
 
 #include "engine/thirteen/Checker.hpp"
 #include "engine/thirteen/Generator.hpp"
+#include "engine/thirteen/PlayOutEngine.hpp"
 #include "engine/utility/Assert.hpp"
 
 #include <cstdint>
@@ -220,16 +221,15 @@ void State::applyAction(Action const& action, core::StateEventList& events) {
     play<true>(getNextPlayerIndex(), action, &events);
 }
 
-namespace {
-
-// Each thread that plays out has its own generator, seeded on first use.
-std::minstd_rand& playOutGenerator() {
+std::minstd_rand& detail::playOutEngine() {
     thread_local std::minstd_rand generator = [] {
         std::random_device device("/dev/urandom");
         return std::minstd_rand(device());
     }();
     return generator;
 }
+
+namespace {
 
 // Uniform in [0, bound): the generator's value times the bound, split into a
 // quotient and a remainder by its range, rejecting the few remainders that
@@ -250,7 +250,7 @@ SizeType drawBelow(std::minstd_rand& generator, SizeType bound) {
 } // namespace
 
 void State::playRandomMove(SizeType playerIndex) {
-    auto& generator = playOutGenerator();
+    auto& generator = detail::playOutEngine();
     Action chosen = Action::createPassAction();
     SizeType count = 0;
     // Reservoir sampling: every reported move is chosen with probability 1/n.

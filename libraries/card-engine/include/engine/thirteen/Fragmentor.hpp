@@ -7,6 +7,7 @@
 #include "engine/core/CardCollection.hpp"
 #include "engine/thirteen/Evaluator.hpp"
 
+#include <cstdint>
 #include <vector>
 
 namespace engine::thirteen {
@@ -37,9 +38,13 @@ public:
         for (auto const& two : getCards<4>(hand.intersect(core::CardRank::Two))) {
             points += Evaluator<Points>::evaluateTwo(two);
         }
+        // Nibble n of the constant is the number of bits set in n: the cards
+        // of a rank counted without a population count per rank.
+        constexpr std::uint64_t CardsBySuits = 0x4332322132212110ULL;
         SizeType run = 0;
         for (SizeType rank = 0; rank <= TwoRank; ++rank) {
-            auto const held = rank == TwoRank ? 0 : hand.intersect(core::CardRank(rank)).getSize();
+            auto const suits = (hand.getMask() >> (4 * rank)) & 0xF;
+            auto const held = rank == TwoRank ? 0 : (CardsBySuits >> (4 * suits)) & 0xF;
             if (held == 4) {
                 points += Table::FourOfAKind;
             }

@@ -13,6 +13,10 @@
 
 namespace engine::thirteen {
 
+namespace detail {
+class ReducedFinder;
+} // namespace detail
+
 struct find_tag {};
 struct find_all_tag : find_tag {};
 struct find_optimized_tag : find_tag {};
@@ -85,21 +89,16 @@ public:
     bool findThreeSequentialPairs(core::CardCollection& out) const;
 
 private:
-    template <class Tag>
-    void findAgainstOpponent(CollectionFunction fn, Tag tag) const;
     SizeType rankPattern(SizeType rank) const noexcept;
+    // The reduced finders work on the two masks alone.
+    detail::ReducedFinder reduced() const noexcept;
     // Fours of Three to Two: the full set offers four Twos as well.
     void findFoaksWithTwos(CollectionFunction fn) const;
-    void findSequenceFromTop(SizeType top, CountPredicate const& predicate, SizeType maxLength,
-                             CollectionFunction fn) const;
-    void findDoubleSequenceFromTop(SizeType top, CountPredicate const& predicate, SizeType maxCount,
-                                   CollectionFunction fn) const;
     void extendSequence(SizeType last, core::CardCollection const& sequence, bool doubled,
                         CountPredicate const& predicate, CollectionFunction fn) const;
     void findFullSequences(bool doubled, CountPredicate const& predicate,
                            CollectionFunction fn) const;
     bool findDoubleSequenceOf(SizeType count, core::CardCollection& out) const;
-    bool hasOpponentTwo() const noexcept;
 
     core::CardCollection collection_;
     core::CardCollection opponentCollection_;

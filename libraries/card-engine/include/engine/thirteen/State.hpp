@@ -46,7 +46,15 @@ public:
     // The game.
     bool isNew() const noexcept { return lastPlayerIndex_ == NullPlayerIndex; }
     SizeType countFinishedPlayers() const noexcept;
-    bool isOver() const noexcept { return countFinishedPlayers() == PlayerCount; }
+    // Every seat ranked; asked after every move of a play-out.
+    bool isOver() const noexcept {
+        for (auto const& player : playerStates_) {
+            if (not player.isFinished()) {
+                return false;
+            }
+        }
+        return true;
+    }
     bool isNewRound() const noexcept { return winningPlayerIndex_ == NullPlayerIndex; }
     // Once the table holds Twos or a bomb the round stays a bomb round.
     void checkBombRound() const;
@@ -120,6 +128,10 @@ public:
 
 private:
     friend class StateBuilder;
+
+    // `findMoves` for any callable: the play-outs' own is then called directly.
+    template <class Tag, class Callback>
+    void forEachMove(SizeType playerIndex, Callback& callback, Tag tag) const;
 
     template <class Points, bool PushEvents>
     void play(SizeType playerIndex, Action const& action, core::StateEventList* events);

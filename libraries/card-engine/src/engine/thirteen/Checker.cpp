@@ -1,124 +1,108 @@
 #include "engine/thirteen/Checker.hpp"
 
+#include "CardMasks.hpp"
+
 namespace engine::thirteen {
 namespace {
 
-using core::CardRank;
+using detail::CombinationKind;
 
-// The list is ascending, so the same rank at both ends means one rank for all.
-bool isSameRank(CardVector const& cards, SizeType count) noexcept {
-    return cards.size() == count && cards.front().getRank() == cards.back().getRank();
-}
-
-bool hasTopBelowTwo(CardVector const& cards) noexcept {
-    return cards.back().getRank() != CardRank::Two;
-}
-
-bool isEightCardDoubleSequence(CardVector const& cards) noexcept {
-    return cards.size() == 8 && Checker::isDoubleSequence(cards);
-}
-
-bool isSixCardDoubleSequence(CardVector const& cards) noexcept {
-    return cards.size() == 6 && Checker::isDoubleSequence(cards);
-}
-
-bool isSameKindAndLower(CardVector const& a, CardVector const& b) noexcept {
-    using Test = bool (*)(CardVector const&) noexcept;
-    constexpr Test kinds[] = {Checker::isSingle,      Checker::isPair,     Checker::isTriple,
-                              Checker::isFourOfAKind, Checker::isSequence, Checker::isDoubleSequence};
-    for (Test isKind : kinds) {
-        if (isKind(a) && isKind(b)) {
-            return a.back() < b.back();
-        }
+// The lists are ascending and hold each card once, so their masks say it all.
+CombinationKind kindOf(CardVector const& cards) noexcept {
+    std::uint64_t mask = 0;
+    for (auto const& card : cards) {
+        mask |= card.getMask();
     }
-    return false;
+    return detail::combinationKind(mask);
 }
 
-bool isChop(CardVector const& a, CardVector const& b) noexcept {
-    if (Checker::isSingle(a)) {
-        return a.front().getRank() == CardRank::Two &&
-               (Checker::isFourOfAKind(b) || Checker::isDoubleSequence(b));
+CombinationKind kindOf(core::CardCollection const& collection) noexcept {
+    return detail::combinationKind(collection.getMask());
+}
+
+bool isBombKind(CombinationKind kind) noexcept {
+    return kind == CombinationKind::FourOfAKind || kind == CombinationKind::DoubleSequence;
+}
+
+bool isDoubleSequenceOf(CombinationKind kind, core::CardCollection const& collection,
+                        SizeType size) noexcept {
+    return kind == CombinationKind::DoubleSequence && collection.getSize() == size;
+}
+
+// Twos are chopped by a four or a double sequence (a pair of Twos only by
+// one of four pairs or more); a three-pair double sequence by a four or by
+// four pairs; a four by four pairs.
+bool isChop(core::CardCollection const& a, CombinationKind table, core::CardCollection const& b,
+            CombinationKind play) noexcept {
+    if (table == CombinationKind::Single) {
+        return detail::isTwosOnly(a) && isBombKind(play);
     }
-    if (Checker::isPair(a)) {
-        return a.front().getRank() == CardRank::Two &&
-               (Checker::isFourOfAKind(b) || (b.size() >= 8 && Checker::isDoubleSequence(b)));
+    if (table == CombinationKind::Pair) {
+        return detail::isTwosOnly(a) &&
+               (play == CombinationKind::FourOfAKind ||
+                (play == CombinationKind::DoubleSequence && b.getSize() >= 8));
     }
-    if (Checker::isFourOfAKind(b) && isSixCardDoubleSequence(a)) {
+    if (play == CombinationKind::FourOfAKind && isDoubleSequenceOf(table, a, 6)) {
         return true;
     }
-    return isEightCardDoubleSequence(b) && (Checker::isFourOfAKind(a) || isSixCardDoubleSequence(a));
+    return isDoubleSequenceOf(play, b, 8) &&
+           (table == CombinationKind::FourOfAKind || isDoubleSequenceOf(table, a, 6));
 }
 
 } // namespace
 
-bool Checker::isSingle(CardVector const& cards) noexcept { return cards.size() == 1; }
+bool Checker::isSingle(CardVector const& cards) noexcept {
+    return kindOf(cards) == CombinationKind::Single;
+}
 
-bool Checker::isPair(CardVector const& cards) noexcept { return isSameRank(cards, 2); }
+bool Checker::isPair(CardVector const& cards) noexcept {
+    return kindOf(cards) == CombinationKind::Pair;
+}
 
-bool Checker::isTriple(CardVector const& cards) noexcept { return isSameRank(cards, 3); }
+bool Checker::isTriple(CardVector const& cards) noexcept {
+    return kindOf(cards) == CombinationKind::Triple;
+}
 
-bool Checker::isFourOfAKind(CardVector const& cards) noexcept { return isSameRank(cards, 4); }
+bool Checker::isFourOfAKind(CardVector const& cards) noexcept {
+    return kindOf(cards) == CombinationKind::FourOfAKind;
+}
 
 bool Checker::isSequence(CardVector const& cards) noexcept {
-    if (cards.size() < 3 || not hasTopBelowTwo(cards)) {
-        return false;
-    }
-    for (SizeType k = 1; k < cards.size(); ++k) {
-        if (cards[k].getRank() - cards[k - 1].getRank() != 1) {
-            return false;
-        }
-    }
-    return true;
+    return kindOf(cards) == CombinationKind::Sequence;
 }
 
 bool Checker::isDoubleSequence(CardVector const& cards) noexcept {
-    if (cards.size() < 6 || cards.size() % 2 != 0 || not hasTopBelowTwo(cards)) {
-        return false;
-    }
-    for (SizeType k = 0; k < cards.size(); k += 2) {
-        if (cards[k].getRank() != cards[k + 1].getRank()) {
-            return false;
-        }
-        if (k > 0 && cards[k].getRank() - cards[k - 2].getRank() != 1) {
-            return false;
-        }
-    }
-    return true;
+    return kindOf(cards) == CombinationKind::DoubleSequence;
 }
 
 bool Checker::isCombination(CardVector const& cards) noexcept {
-    return isSingle(cards) || isPair(cards) || isTriple(cards) || isFourOfAKind(cards) ||
-           isSequence(cards) || isDoubleSequence(cards);
+    return kindOf(cards) != CombinationKind::None;
 }
 
 bool Checker::isCombination(core::CardCollection const& collection) {
-    return isCombination(getCards<MaxCardsPerPlayer>(collection));
+    return kindOf(collection) != CombinationKind::None;
 }
 
 bool Checker::isBomb(core::CardCollection const& collection) {
-    auto const cards = getCards<MaxCardsPerPlayer>(collection);
-    return isFourOfAKind(cards) || isDoubleSequence(cards);
+    return isBombKind(kindOf(collection));
 }
 
 bool Checker::isTwos(core::CardCollection const& collection) {
-    // Twos are the highest rank, so a lowest card that is a Two means Twos only.
-    if (collection.isEmpty() || collection[0].getRank() != CardRank::Two) {
-        return false;
-    }
-    auto const cards = getCards<MaxCardsPerPlayer>(collection);
-    return isSingle(cards) || isPair(cards);
+    return not collection.isEmpty() && detail::isTwosOnly(collection) && collection.getSize() <= 2;
 }
 
 bool Checker::isLessThan(core::CardCollection const& a, core::CardCollection const& b) {
     if (a.isEmpty() || b.isEmpty()) {
         return false;
     }
-    auto const tableCards = getCards<MaxCardsPerPlayer>(a);
-    auto const playCards = getCards<MaxCardsPerPlayer>(b);
-    if (tableCards.size() == playCards.size()) {
-        return isSameKindAndLower(tableCards, playCards);
+    auto const table = kindOf(a);
+    auto const play = kindOf(b);
+    if (a.getSize() == b.getSize()) {
+        // The same kind and size: the higher top card wins.
+        return table == play && table != CombinationKind::None &&
+               detail::highestCard(a.getMask()) < detail::highestCard(b.getMask());
     }
-    return isChop(tableCards, playCards);
+    return isChop(a, table, b, play);
 }
 
 } // namespace engine::thirteen

@@ -1,6 +1,7 @@
 #include "engine/thirteen/Generator.hpp"
 
 #include "GeneratorInternal.hpp"
+#include "ReducedFinder.hpp"
 #include "engine/thirteen/Checker.hpp"
 #include "engine/utility/Assert.hpp"
 
@@ -73,45 +74,20 @@ CountPredicate const& Generator::getDefaultDoubleSequencePredicate() {
 }
 
 SizeType Generator::rankPattern(SizeType rank) const noexcept {
-    return static_cast<SizeType>(collection_.getMask() >> (4 * rank)) & AllSuits;
+    return suitPattern(collection_.getMask(), rank);
 }
 
-template <class Tag>
-void Generator::findAgainstOpponent(CollectionFunction fn, Tag tag) const {
-    fn(CardCollection()); // passing
-    if (Checker::isSingle(opponentCards_)) {
-        findBetterSingles(fn, tag);
-    } else if (Checker::isPair(opponentCards_)) {
-        findBetterPairs(fn, tag);
-    } else if (Checker::isTriple(opponentCards_)) {
-        findBetterTriples(fn, tag);
-    } else if (Checker::isFourOfAKind(opponentCards_)) {
-        findBetterFoaks(fn, tag);
-    } else if (Checker::isSequence(opponentCards_)) {
-        findBetterSequences(fn, tag);
-    } else {
-        findBetterDoubleSequences(fn, tag);
-    }
+detail::ReducedFinder Generator::reduced() const noexcept {
+    return ReducedFinder(collection_, opponentCollection_);
 }
 
 void Generator::findLegalMoves(CollectionFunction fn, find_optimized_tag tag) const {
-    if (not opponentCards_.empty()) {
-        findAgainstOpponent(fn, tag);
-        return;
-    }
-    // A hand that is one combination can go out at once; nothing else matters.
-    if (Checker::isCombination(cards_)) {
-        fn(collection_);
-        return;
-    }
-    findSinglesPairsTriplesFoaks(fn, tag);
-    findSequences(fn, tag, getDefaultSequencePredicate());
-    findDoubleSequences(fn, tag, getDefaultDoubleSequencePredicate());
+    reduced().findLegalMoves(fn, tag);
 }
 
 void Generator::findLegalMoves(CollectionFunction fn, find_all_tag tag) const {
     if (not opponentCards_.empty()) {
-        findAgainstOpponent(fn, tag);
+        findAgainstOpponent(*this, opponentCollection_, fn, tag);
         return;
     }
     findSinglesPairsTriplesFoaks(fn, tag);
@@ -119,16 +95,8 @@ void Generator::findLegalMoves(CollectionFunction fn, find_all_tag tag) const {
     findDoubleSequences(fn, tag, getDefaultDoubleSequencePredicate());
 }
 
-void Generator::findSinglesPairsTriplesFoaks(CollectionFunction fn, find_optimized_tag) const {
-    // Only the ranks held: this runs on every free lead of a play-out.
-    for (std::uint64_t ranks = occupiedRanks(collection_.getMask()); ranks != 0;
-         ranks = clearLowestBit(ranks)) {
-        SizeType const rank = bitScanForward(ranks) / 4;
-        LeadChoices const& choices = reducedLeadChoices[rankPattern(rank)];
-        for (SizeType k = 0; k < choices.count; ++k) {
-            fn(atRank(choices.patterns[k], rank));
-        }
-    }
+void Generator::findSinglesPairsTriplesFoaks(CollectionFunction fn, find_optimized_tag tag) const {
+    reduced().findSinglesPairsTriplesFoaks(fn, tag);
 }
 
 void Generator::findSinglesPairsTriplesFoaks(CollectionFunction fn, find_all_tag tag) const {
@@ -179,15 +147,8 @@ void Generator::findTriples(CollectionFunction fn, find_all_tag) const {
     }
 }
 
-void Generator::findFoaks(CollectionFunction fn, find_tag) const {
-    if (cards_.size() < 4) {
-        return;
-    }
-    for (SizeType rank = 0; rank < TwoRank; ++rank) {
-        if (rankPattern(rank) == AllSuits) {
-            fn(atRank(AllSuits, rank));
-        }
-    }
+void Generator::findFoaks(CollectionFunction fn, find_tag tag) const {
+    reduced().findFoaks(fn, tag);
 }
 
 void Generator::findFoaksWithTwos(CollectionFunction fn) const {
@@ -197,29 +158,9 @@ void Generator::findFoaksWithTwos(CollectionFunction fn) const {
     }
 }
 
-void Generator::findSequences(CollectionFunction fn, find_optimized_tag,
+void Generator::findSequences(CollectionFunction fn, find_optimized_tag tag,
                               CountPredicate const& predicate) const {
-    std::uint64_t const tops = topsOfThreeRanks(occupiedRanks(collection_.getMask()));
-    if (tops == 0) {
-        return;
-    }
-    auto const* const cards = cards_.begin();
-    bool hasLastTop = false;
-    SizeType lastTop = 0;
-    for (SizeType i = cards_.size(); i-- > 2;) {
-        if (cards[i].getRank() == CardRank::Two) {
-            continue;
-        }
-        // The card directly below the previous top builds the same sequences.
-        if (hasLastTop && cards[lastTop] - cards[i] == 1) {
-            continue;
-        }
-        hasLastTop = true;
-        lastTop = i;
-        if (hasRankBit(tops, cards[i].getRank().getIndex())) {
-            findSequenceFromTop(i, predicate, RankCount, fn);
-        }
-    }
+    reduced().findSequences(fn, tag, predicate);
 }
 
 void Generator::findSequences(CollectionFunction fn, find_all_tag,
@@ -227,80 +168,14 @@ void Generator::findSequences(CollectionFunction fn, find_all_tag,
     findFullSequences(false, predicate, fn);
 }
 
-void Generator::findDoubleSequences(CollectionFunction fn, find_optimized_tag,
+void Generator::findDoubleSequences(CollectionFunction fn, find_optimized_tag tag,
                                     CountPredicate const& predicate) const {
-    std::uint64_t const tops = topsOfThreeRanks(pairedRanks(collection_.getMask()));
-    if (tops == 0) {
-        return;
-    }
-    auto const* const cards = cards_.begin();
-    for (SizeType i = cards_.size(); i-- > 5;) {
-        if (hasRankBit(tops, cards[i].getRank().getIndex())) {
-            findDoubleSequenceFromTop(i, predicate, MaxCardsPerPlayer, fn);
-        }
-    }
+    reduced().findDoubleSequences(fn, tag, predicate);
 }
 
 void Generator::findDoubleSequences(CollectionFunction fn, find_all_tag,
                                     CountPredicate const& predicate) const {
     findFullSequences(true, predicate, fn);
-}
-
-// Grows a sequence downwards from the top card, one card per rank. The lowest
-// rank enters at its highest suit held; when the next rank arrives it is
-// exchanged for its lowest suit, so inner ranks sit at their lowest suits.
-// Walks ranks rather than cards: the same sequences, fewer steps.
-void Generator::findSequenceFromTop(SizeType top, CountPredicate const& predicate,
-                                    SizeType maxLength, CollectionFunction fn) const {
-    auto const topCard = cards_.begin()[top];
-    std::uint64_t inner = topCard.getMask();
-    SizeType length = 1;
-    for (SizeType rank = topCard.getRank().getIndex(); rank-- > 0;) {
-        SizeType const pattern = rankPattern(rank);
-        if (pattern == 0) {
-            return;
-        }
-        ++length;
-        if (length >= 3 && predicate(length)) {
-            fn(CardCollection(inner).insert(atRank(highestSuit(pattern), rank)));
-        }
-        if (length >= maxLength) {
-            return;
-        }
-        inner |= atRank(lowestSuit(pattern), rank).getMask();
-    }
-}
-
-// Grows a double sequence downwards from the top card: the top pairs with
-// the next lower card of its rank, each lower rank adds its two highest suits.
-void Generator::findDoubleSequenceFromTop(SizeType top, CountPredicate const& predicate,
-                                          SizeType maxCount, CollectionFunction fn) const {
-    auto const topCard = cards_.begin()[top];
-    SizeType const topRank = topCard.getRank().getIndex();
-    SizeType const below =
-        rankPattern(topRank) & ((SizeType{1} << topCard.getSuit().getIndex()) - 1);
-    if (below == 0) {
-        return;
-    }
-    CardCollection sequence(topCard);
-    sequence.insert(atRank(highestSuit(below), topRank));
-    SizeType count = 2;
-    for (SizeType rank = topRank;;) {
-        if (count >= 6 && predicate(count)) {
-            fn(sequence);
-        }
-        if (count >= maxCount || rank-- == 0) {
-            return;
-        }
-        SizeType const pattern = rankPattern(rank);
-        SizeType const highest = highestSuit(pattern);
-        SizeType const second = highestSuit(pattern ^ highest);
-        if (second == 0) {
-            return;
-        }
-        sequence.insert(atRank(highest | second, rank));
-        count += 2;
-    }
 }
 
 // Depth first over every choice of suits, higher suits first, reporting each
@@ -329,6 +204,135 @@ void Generator::findFullSequences(bool doubled, CountPredicate const& predicate,
         if (cards_[i].getRank() != CardRank::Two) {
             extendSequence(i, CardCollection(cards_[i]), doubled, predicate, fn);
         }
+    }
+}
+
+// The reduced free lead, over the masks.
+
+void ReducedFinder::findLegalMoves(CollectionFunction fn, find_optimized_tag tag) const {
+    if (not opponentCollection_.isEmpty()) {
+        findAgainstOpponent(*this, opponentCollection_, fn, tag);
+        return;
+    }
+    // A hand that is one combination can go out at once; nothing else matters.
+    if (Checker::isCombination(collection_)) {
+        fn(collection_);
+        return;
+    }
+    findSinglesPairsTriplesFoaks(fn, tag);
+    findSequences(fn, tag, Generator::getDefaultSequencePredicate());
+    findDoubleSequences(fn, tag, Generator::getDefaultDoubleSequencePredicate());
+}
+
+void ReducedFinder::findSinglesPairsTriplesFoaks(CollectionFunction fn, find_optimized_tag) const {
+    // Only the ranks held: this runs on every free lead of a play-out.
+    for (std::uint64_t ranks = occupiedRanks(collection_.getMask()); ranks != 0;
+         ranks = clearLowestBit(ranks)) {
+        SizeType const rank = bitScanForward(ranks) / 4;
+        LeadChoices const& choices = reducedLeadChoices[rankPattern(rank)];
+        for (SizeType k = 0; k < choices.count; ++k) {
+            fn(atRank(choices.patterns[k], rank));
+        }
+    }
+}
+
+void ReducedFinder::findFoaks(CollectionFunction fn, find_tag) const {
+    // Bit 4r for every rank r below the Two whose four cards are held; fewer
+    // than four cards hold none.
+    std::uint64_t const mask = collection_.getMask();
+    for (std::uint64_t fours =
+             mask & (mask >> 1) & (mask >> 2) & (mask >> 3) & 0x0000111111111111ULL;
+         fours != 0; fours = clearLowestBit(fours)) {
+        fn(atRank(AllSuits, bitScanForward(fours) / 4));
+    }
+}
+
+void ReducedFinder::findSequences(CollectionFunction fn, find_optimized_tag,
+                                  CountPredicate const& predicate) const {
+    std::uint64_t const tops = topsOfThreeRanks(occupiedRanks(collection_.getMask()));
+    if (tops == 0) {
+        return;
+    }
+    // Tops from the highest card down, without Twos and without the ranks
+    // below the lowest possible top, which could only be skipped.
+    std::uint64_t const below = (std::uint64_t{1} << bitScanForward(tops)) - 1;
+    SizeType lastTop = 64; // none yet
+    for (std::uint64_t cards = collection_.getMask() & ~TwoCards & ~below; cards != 0;) {
+        SizeType const card = highestCard(cards);
+        cards ^= cardBit(card);
+        // The card directly below the previous top builds the same sequences.
+        if (lastTop - card == 1) {
+            continue;
+        }
+        lastTop = card;
+        if (hasRankBit(tops, card / 4)) {
+            findSequenceFromTop(card, predicate, RankCount, fn);
+        }
+    }
+}
+
+void ReducedFinder::findDoubleSequences(CollectionFunction fn, find_optimized_tag,
+                                        CountPredicate const& predicate) const {
+    std::uint64_t const tops = topsOfThreeRanks(pairedRanks(collection_.getMask()));
+    // Every card of a rank that can top one, from the highest down.
+    for (std::uint64_t cards = collection_.getMask() & (tops * AllSuits); cards != 0;) {
+        SizeType const card = highestCard(cards);
+        cards ^= cardBit(card);
+        findDoubleSequenceFromTop(card, predicate, MaxCardsPerPlayer, fn);
+    }
+}
+
+// Grows a sequence downwards from the top card, one card per rank. The lowest
+// rank enters at its highest suit held; when the next rank arrives it is
+// exchanged for its lowest suit, so inner ranks sit at their lowest suits.
+// Walks ranks rather than cards: the same sequences, fewer steps.
+void ReducedFinder::findSequenceFromTop(SizeType topCard, CountPredicate const& predicate,
+                                        SizeType maxLength, CollectionFunction fn) const {
+    std::uint64_t inner = cardBit(topCard);
+    SizeType length = 1;
+    for (SizeType rank = topCard / 4; rank-- > 0;) {
+        SizeType const pattern = rankPattern(rank);
+        if (pattern == 0) {
+            return;
+        }
+        ++length;
+        if (length >= 3 && predicate(length)) {
+            fn(CardCollection(inner).insert(atRank(highestSuit(pattern), rank)));
+        }
+        if (length >= maxLength) {
+            return;
+        }
+        inner |= atRank(lowestSuit(pattern), rank).getMask();
+    }
+}
+
+// Grows a double sequence downwards from the top card: the top pairs with
+// the next lower card of its rank, each lower rank adds its two highest suits.
+void ReducedFinder::findDoubleSequenceFromTop(SizeType topCard, CountPredicate const& predicate,
+                                              SizeType maxCount, CollectionFunction fn) const {
+    SizeType const topRank = topCard / 4;
+    SizeType const below = rankPattern(topRank) & ((SizeType{1} << (topCard % 4)) - 1);
+    if (below == 0) {
+        return;
+    }
+    CardCollection sequence(cardBit(topCard));
+    sequence.insert(atRank(highestSuit(below), topRank));
+    SizeType count = 2;
+    for (SizeType rank = topRank;;) {
+        if (count >= 6 && predicate(count)) {
+            fn(sequence);
+        }
+        if (count >= maxCount || rank-- == 0) {
+            return;
+        }
+        SizeType const pattern = rankPattern(rank);
+        SizeType const highest = highestSuit(pattern);
+        SizeType const second = highestSuit(pattern ^ highest);
+        if (second == 0) {
+            return;
+        }
+        sequence.insert(atRank(highest | second, rank));
+        count += 2;
     }
 }
 

@@ -1,6 +1,7 @@
 // The finders that beat the collection on the table.
 
 #include "GeneratorInternal.hpp"
+#include "ReducedFinder.hpp"
 #include "engine/thirteen/Generator.hpp"
 #include "engine/utility/Assert.hpp"
 
@@ -56,38 +57,41 @@ struct AboveOpponent {
 
 } // namespace
 
-bool Generator::hasOpponentTwo() const noexcept {
-    return opponentCards_.front().getRank() == CardRank::Two;
+void ReducedFinder::findBetterSingles(CollectionFunction fn, find_optimized_tag tag) const {
+    // The hand's cards above the table's, from the highest down.
+    SizeType const opponent = highestCard(opponentCollection_.getMask());
+    SizeType last = 64; // none yet
+    for (std::uint64_t cards = collection_.getMask() & ~((cardBit(opponent) << 1) - 1);
+         cards != 0;) {
+        SizeType const card = highestCard(cards);
+        cards ^= cardBit(card);
+        // A card directly below the last one reported is the same play.
+        if (last - card > 1) {
+            fn(CardCollection(cardBit(card)));
+            last = card;
+        }
+    }
+    if (isTwosOnly(opponentCollection_)) {
+        findFoaks(fn, tag);
+        findDoubleSequences(fn, tag, Generator::getDefaultDoubleSequencePredicate());
+    }
 }
 
 void Generator::findBetterSingles(CollectionFunction fn, find_optimized_tag tag) const {
-    auto const opponent = opponentCards_.back();
-    auto const* const cards = cards_.begin();
-    SizeType last = 0;
-    for (SizeType i = cards_.size(); i-- > 0 && opponent < cards[i];) {
-        // A card directly below the last one reported is the same play.
-        if (i + 1 == cards_.size() || cards[last] - cards[i] > 1) {
-            fn(CardCollection(cards[i]));
-            last = i;
-        }
-    }
-    if (hasOpponentTwo()) {
-        findFoaks(fn, tag);
-        findDoubleSequences(fn, tag, getDefaultDoubleSequencePredicate());
-    }
+    reduced().findBetterSingles(fn, tag);
 }
 
 void Generator::findBetterSingles(CollectionFunction fn, find_all_tag tag) const {
     findSingles(AboveOpponent{opponentCollection_, fn}, tag);
-    if (hasOpponentTwo()) {
+    if (isTwosOnly(opponentCollection_)) {
         findFoaks(fn, tag);
         findDoubleSequences(fn, tag, getDefaultDoubleSequencePredicate());
     }
 }
 
-void Generator::findBetterPairs(CollectionFunction fn, find_optimized_tag tag) const {
+void ReducedFinder::findBetterPairs(CollectionFunction fn, find_optimized_tag tag) const {
     ENGINE_ASSERT(not collection_.contain(opponentCollection_));
-    SizeType const opponentRank = opponentCards_.front().getRank().getIndex();
+    SizeType const opponentRank = this->opponentRank();
     SizeType const samePattern = rankPattern(opponentRank);
     if (bitPopCount(samePattern) >= 3) {
         ENGINE_ASSERT(false);
@@ -106,36 +110,46 @@ void Generator::findBetterPairs(CollectionFunction fn, find_optimized_tag tag) c
     }
 }
 
+void Generator::findBetterPairs(CollectionFunction fn, find_optimized_tag tag) const {
+    reduced().findBetterPairs(fn, tag);
+}
+
 void Generator::findBetterPairs(CollectionFunction fn, find_all_tag tag) const {
     findPairs(AboveOpponent{opponentCollection_, fn}, tag);
-    if (hasOpponentTwo()) {
+    if (isTwosOnly(opponentCollection_)) {
         findFoaks(fn, tag);
         // Every double sequence of 8 or more cards chops a pair of Twos.
         findDoubleSequences(fn, tag, CountPredicate(isEightOrMoreCards));
     }
 }
 
-void Generator::findBetterTriples(CollectionFunction fn, find_optimized_tag) const {
-    SizeType const opponentRank = opponentCards_.front().getRank().getIndex();
-    for (SizeType rank = opponentRank + 1; rank < RankCount; ++rank) {
+void ReducedFinder::findBetterTriples(CollectionFunction fn, find_optimized_tag) const {
+    for (SizeType rank = opponentRank() + 1; rank < RankCount; ++rank) {
         if (SizeType const triple = reducedBetterTriple[rankPattern(rank)]; triple != 0) {
             fn(atRank(triple, rank));
         }
     }
 }
 
+void Generator::findBetterTriples(CollectionFunction fn, find_optimized_tag tag) const {
+    reduced().findBetterTriples(fn, tag);
+}
+
 void Generator::findBetterTriples(CollectionFunction fn, find_all_tag tag) const {
     findTriples(AboveOpponent{opponentCollection_, fn}, tag);
 }
 
-void Generator::findBetterFoaks(CollectionFunction fn, find_optimized_tag tag) const {
-    SizeType const opponentRank = opponentCards_.front().getRank().getIndex();
-    for (SizeType rank = opponentRank + 1; rank < RankCount; ++rank) {
+void ReducedFinder::findBetterFoaks(CollectionFunction fn, find_optimized_tag tag) const {
+    for (SizeType rank = opponentRank() + 1; rank < RankCount; ++rank) {
         if (rankPattern(rank) == AllSuits) {
             fn(atRank(AllSuits, rank));
         }
     }
     findDoubleSequences(fn, tag, CountPredicate(isEightCards));
+}
+
+void Generator::findBetterFoaks(CollectionFunction fn, find_optimized_tag tag) const {
+    reduced().findBetterFoaks(fn, tag);
 }
 
 void Generator::findBetterFoaks(CollectionFunction fn, find_all_tag tag) const {
@@ -144,22 +158,29 @@ void Generator::findBetterFoaks(CollectionFunction fn, find_all_tag tag) const {
     findDoubleSequences(fn, tag, CountPredicate(isEightCards));
 }
 
-void Generator::findBetterSequences(CollectionFunction fn, find_optimized_tag) const {
-    SizeType const length = opponentCards_.size();
-    auto const top = opponentCards_.back();
+void ReducedFinder::findBetterSequences(CollectionFunction fn, find_optimized_tag) const {
+    SizeType const length = opponentCollection_.getSize();
+    SizeType const top = highestCard(opponentCollection_.getMask());
     auto const isLength = [length](SizeType count) {
         return count == length;
     };
     std::uint64_t const tops = topsOfThreeRanks(occupiedRanks(collection_.getMask()));
-    auto const* const cards = cards_.begin();
-    for (SizeType i = cards_.size(); i-- > 0;) {
-        if (i + 1 < length || cards[i] < top) {
+    // Tops from the highest card down while one of the table's length fits.
+    SizeType atOrBelow = collection_.getSize();
+    for (std::uint64_t cards = collection_.getMask(); cards != 0; --atOrBelow) {
+        SizeType const card = highestCard(cards);
+        cards ^= cardBit(card);
+        if (atOrBelow < length || card < top) {
             return;
         }
-        if (hasRankBit(tops, cards[i].getRank().getIndex())) {
-            findSequenceFromTop(i, isLength, length, fn);
+        if (hasRankBit(tops, card / 4)) {
+            findSequenceFromTop(card, isLength, length, fn);
         }
     }
+}
+
+void Generator::findBetterSequences(CollectionFunction fn, find_optimized_tag tag) const {
+    reduced().findBetterSequences(fn, tag);
 }
 
 void Generator::findBetterSequences(CollectionFunction fn, find_all_tag tag) const {
@@ -170,22 +191,28 @@ void Generator::findBetterSequences(CollectionFunction fn, find_all_tag tag) con
     findSequences(AboveOpponent{opponentCollection_, fn}, tag, isLength);
 }
 
-void Generator::findBetterDoubleSequences(CollectionFunction fn, find_optimized_tag tag) const {
-    DoubleSequenceBeats const beats{opponentCards_.size()};
-    auto const top = opponentCards_.back();
+void ReducedFinder::findBetterDoubleSequences(CollectionFunction fn, find_optimized_tag tag) const {
+    DoubleSequenceBeats const beats{opponentCollection_.getSize()};
+    SizeType const top = highestCard(opponentCollection_.getMask());
     std::uint64_t const tops = topsOfThreeRanks(pairedRanks(collection_.getMask()));
-    auto const* const cards = cards_.begin();
-    for (SizeType i = cards_.size(); i-- > 0;) {
-        if (i + 1 < beats.length || cards[i] < top) {
+    SizeType atOrBelow = collection_.getSize();
+    for (std::uint64_t cards = collection_.getMask(); cards != 0; --atOrBelow) {
+        SizeType const card = highestCard(cards);
+        cards ^= cardBit(card);
+        if (atOrBelow < beats.length || card < top) {
             break;
         }
-        if (hasRankBit(tops, cards[i].getRank().getIndex())) {
-            findDoubleSequenceFromTop(i, beats, beats.longest(), fn);
+        if (hasRankBit(tops, card / 4)) {
+            findDoubleSequenceFromTop(card, beats, beats.longest(), fn);
         }
     }
     if (beats.length == 6) {
         findFoaks(fn, tag);
     }
+}
+
+void Generator::findBetterDoubleSequences(CollectionFunction fn, find_optimized_tag tag) const {
+    reduced().findBetterDoubleSequences(fn, tag);
 }
 
 void Generator::findBetterDoubleSequences(CollectionFunction fn, find_all_tag tag) const {

@@ -1,6 +1,6 @@
 #include "engine/thirteen/PlayerState.hpp"
 
-#include "engine/thirteen/Generator.hpp"
+#include "ReducedFinder.hpp"
 #include "engine/thirteen/Seats.hpp"
 #include "engine/utility/Assert.hpp"
 
@@ -32,7 +32,7 @@ std::string const& keyOf(SizeType playerIndex, Field field) {
 bool beatsTable(core::CardCollection const& hand, core::CardCollection const& winningCollection) {
     bool beats = false;
     // The pass, reported first, is the empty collection and does not count.
-    Generator(hand, winningCollection)
+    detail::ReducedFinder(hand, winningCollection)
         .findLegalMoves(
             [&beats](core::CardCollection const& move) { beats = beats || not move.isEmpty(); },
             find_optimized_tag());

@@ -1,5 +1,7 @@
 #include "engine/thirteen/State.hpp"
 
+#include "CardMasks.hpp"
+#include "ReducedFinder.hpp"
 #include "engine/thirteen/Checker.hpp"
 #include "engine/thirteen/Generator.hpp"
 #include "engine/thirteen/PlayOutEngine.hpp"
@@ -63,13 +65,19 @@ void State::checkBombRound() const {
     if (bombRound_) {
         return;
     }
-    // Asked after every move: the card count rules most collections out
-    // before the checker lists any card. Twos are one or two cards, all Twos.
-    auto const size = winningCollection_.getSize();
-    bool const twos = (size == 1 || size == 2) &&
-                      winningCollection_.intersect(core::CardRank::Two) == winningCollection_;
-    bool const mayBeBomb = size == 4 || (size >= 6 && size % 2 == 0);
-    bombRound_ = twos || (mayBeBomb && Checker::isBomb(winningCollection_));
+    // Asked after every move: one look at the table's kind answers both.
+    switch (detail::combinationKind(winningCollection_.getMask())) {
+    case detail::CombinationKind::Single:
+    case detail::CombinationKind::Pair:
+        bombRound_ = detail::isTwosOnly(winningCollection_);
+        break;
+    case detail::CombinationKind::FourOfAKind:
+    case detail::CombinationKind::DoubleSequence:
+        bombRound_ = true;
+        break;
+    default:
+        break;
+    }
 }
 
 bool State::isBombRound() const {
@@ -143,16 +151,32 @@ void State::placeFirstLead() {
     }
 }
 
-template <class Tag>
-void State::findMoves(SizeType playerIndex, FindCallback callback, Tag tag) const {
+namespace {
+
+// What lists a hand's moves: the reduced set straight from the masks, every
+// combination through a generator.
+detail::ReducedFinder finderFor(CardCollection const& hand, CardCollection const& table,
+                                find_optimized_tag) {
+    return detail::ReducedFinder(hand, table);
+}
+
+Generator finderFor(CardCollection const& hand, CardCollection const& table, find_all_tag) {
+    return Generator(hand, table);
+}
+
+} // namespace
+
+template <class Tag, class Callback>
+void State::forEachMove(SizeType playerIndex, Callback& callback, Tag tag) const {
+    auto const& player = getPlayerState(playerIndex);
     ENGINE_ASSERT(not isFinished(playerIndex));
-    auto const& collection = getCollection(playerIndex);
+    auto const& collection = player.getCardCollection();
     ENGINE_ASSERT(not collection.isEmpty());
-    Generator const generator(collection, winningCollection_);
+    auto const finder = finderFor(collection, winningCollection_, tag);
     auto const reportPlay = [&callback](CardCollection const& move) {
         callback(Action::createPlayAction(move));
     };
-    if (isPassed(playerIndex)) {
+    if (player.isPassed()) {
         // Only a bomb round asks a seat that passed again, and then only to
         // chop back in with four consecutive pairs; in an ordinary round it
         // stays out until the round ends.
@@ -166,27 +190,32 @@ void State::findMoves(SizeType playerIndex, FindCallback callback, Tag tag) cons
         if (winningCollection_.getSize() >= 8) {
             ENGINE_ASSERT(
                 Checker::isDoubleSequence(getCards<MaxCardsPerPlayer>(winningCollection_)));
-            generator.findBetterDoubleSequences(reportPlay, tag);
+            finder.findBetterDoubleSequences(reportPlay, tag);
         } else {
             auto const eightCards = [](SizeType count) {
                 return count == 8;
             };
-            generator.findDoubleSequences(reportPlay, tag, eightCards);
+            finder.findDoubleSequences(reportPlay, tag, eightCards);
         }
         return;
     }
     if (requiredCollection_.isEmpty()) {
-        generator.findLegalMoves(
-            [&callback](CardCollection const& move) { callback(Action(move)); }, tag);
+        finder.findLegalMoves([&callback](CardCollection const& move) { callback(Action(move)); },
+                              tag);
         return;
     }
-    generator.findLegalMoves(
+    finder.findLegalMoves(
         [&](CardCollection const& move) {
             if (move.contain(requiredCollection_)) {
                 callback(Action(move));
             }
         },
         tag);
+}
+
+template <class Tag>
+void State::findMoves(SizeType playerIndex, FindCallback callback, Tag tag) const {
+    forEachMove(playerIndex, callback, tag);
 }
 
 template void State::findMoves(SizeType, FindCallback, find_optimized_tag) const;
@@ -254,15 +283,13 @@ void State::playRandomMove(SizeType playerIndex) {
     Action chosen = Action::createPassAction();
     SizeType count = 0;
     // Reservoir sampling: every reported move is chosen with probability 1/n.
-    findMoves(
-        playerIndex,
-        [&](Action const& move) {
-            ++count;
-            if (count == 1 || drawBelow(generator, count) == 0) {
-                chosen = move;
-            }
-        },
-        find_optimized_tag());
+    auto pick = [&](Action const& move) {
+        ++count;
+        if (count == 1 || drawBelow(generator, count) == 0) {
+            chosen = move;
+        }
+    };
+    forEachMove(playerIndex, pick, find_optimized_tag());
     // A seat to beat the table was offered the pass and then every move that
     // beats it: whether it could have beaten the table is known.
     if (chosen.getType() == Action::Type::Pass && not isPassed(playerIndex) &&

@@ -57,7 +57,9 @@ void State::play(SizeType playerIndex, Action const& action, core::StateEventLis
     for (auto& seat : playerStates_) {
         seat.resetPassBomb();
     }
-    checkFinished<Points>(playerIndex, events);
+    if (player.isOutOfCards()) {
+        checkFinished<Points>(playerIndex, events);
+    }
     if (not isOver()) {
         nextTurn<PushEvents>(events);
     }

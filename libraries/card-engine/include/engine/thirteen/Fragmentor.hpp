@@ -52,7 +52,9 @@ public:
                 ++run;
                 continue;
             }
-            points += run >= 4 ? Table::FourPairs : run == 3 ? Table::ThreePairs : 0;
+            if (run >= 3) {
+                points += run >= 4 ? Table::FourPairs : Table::ThreePairs;
+            }
             run = 0;
         }
         return points;

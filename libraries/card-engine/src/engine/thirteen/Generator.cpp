@@ -16,32 +16,6 @@ using namespace detail;
 
 namespace {
 
-// What a free lead offers at one rank in the reduced set, by suit pattern:
-// one pair, one triple and the four, and singles only where suits differ.
-struct LeadChoices {
-    unsigned char count;
-    unsigned char patterns[4];
-};
-
-constexpr LeadChoices reducedLeadChoices[16] = {
-    {0, {}},            // none
-    {1, {1}},           // ♠
-    {1, {2}},           // ♣
-    {2, {1, 3}},        // ♠ ♣
-    {1, {4}},           // ♦
-    {3, {1, 4, 5}},     // ♠ ♦
-    {2, {2, 6}},        // ♣ ♦
-    {3, {1, 3, 7}},     // ♠ ♣ ♦
-    {1, {8}},           // ♥
-    {3, {1, 8, 9}},     // ♠ ♥
-    {3, {2, 8, 10}},    // ♣ ♥
-    {4, {2, 3, 8, 11}}, // ♠ ♣ ♥
-    {2, {4, 12}},       // ♦ ♥
-    {4, {1, 4, 5, 13}}, // ♠ ♦ ♥
-    {3, {2, 6, 14}},    // ♣ ♦ ♥
-    {4, {1, 3, 7, 15}}, // ♠ ♣ ♦ ♥
-};
-
 // Every pair of suits, in report order: ♠♣, ♠♦, ♠♥, ♣♦, ♣♥, ♦♥.
 constexpr SizeType pairPatterns[] = {3, 5, 9, 6, 10, 12};
 // The four triples of a full rank: without ♠, without ♣, without ♦, without ♥.
@@ -207,34 +181,7 @@ void Generator::findFullSequences(bool doubled, CountPredicate const& predicate,
     }
 }
 
-// The reduced free lead, over the masks.
-
-void ReducedFinder::findLegalMoves(CollectionFunction fn, find_optimized_tag tag) const {
-    if (not opponentCollection_.isEmpty()) {
-        findAgainstOpponent(*this, opponentCollection_, fn, tag);
-        return;
-    }
-    // A hand that is one combination can go out at once; nothing else matters.
-    if (Checker::isCombination(collection_)) {
-        fn(collection_);
-        return;
-    }
-    findSinglesPairsTriplesFoaks(fn, tag);
-    findSequences(fn, tag, Generator::getDefaultSequencePredicate());
-    findDoubleSequences(fn, tag, Generator::getDefaultDoubleSequencePredicate());
-}
-
-void ReducedFinder::findSinglesPairsTriplesFoaks(CollectionFunction fn, find_optimized_tag) const {
-    // Only the ranks held: this runs on every free lead of a play-out.
-    for (std::uint64_t ranks = occupiedRanks(collection_.getMask()); ranks != 0;
-         ranks = clearLowestBit(ranks)) {
-        SizeType const rank = bitScanForward(ranks) / 4;
-        LeadChoices const& choices = reducedLeadChoices[rankPattern(rank)];
-        for (SizeType k = 0; k < choices.count; ++k) {
-            fn(atRank(choices.patterns[k], rank));
-        }
-    }
-}
+// The reduced finders that take a function reference.
 
 void ReducedFinder::findFoaks(CollectionFunction fn, find_tag) const {
     // Bit 4r for every rank r below the Two whose four cards are held; fewer
@@ -247,30 +194,6 @@ void ReducedFinder::findFoaks(CollectionFunction fn, find_tag) const {
     }
 }
 
-void ReducedFinder::findSequences(CollectionFunction fn, find_optimized_tag,
-                                  CountPredicate const& predicate) const {
-    std::uint64_t const tops = topsOfThreeRanks(occupiedRanks(collection_.getMask()));
-    if (tops == 0) {
-        return;
-    }
-    // Tops from the highest card down, without Twos and without the ranks
-    // below the lowest possible top, which could only be skipped.
-    std::uint64_t const below = (std::uint64_t{1} << bitScanForward(tops)) - 1;
-    SizeType lastTop = 64; // none yet
-    for (std::uint64_t cards = collection_.getMask() & ~TwoCards & ~below; cards != 0;) {
-        SizeType const card = highestCard(cards);
-        cards ^= cardBit(card);
-        // The card directly below the previous top builds the same sequences.
-        if (lastTop - card == 1) {
-            continue;
-        }
-        lastTop = card;
-        if (hasRankBit(tops, card / 4)) {
-            findSequenceFromTop(card, predicate, RankCount, fn);
-        }
-    }
-}
-
 void ReducedFinder::findDoubleSequences(CollectionFunction fn, find_optimized_tag,
                                         CountPredicate const& predicate) const {
     std::uint64_t const tops = topsOfThreeRanks(pairedRanks(collection_.getMask()));
@@ -279,30 +202,6 @@ void ReducedFinder::findDoubleSequences(CollectionFunction fn, find_optimized_ta
         SizeType const card = highestCard(cards);
         cards ^= cardBit(card);
         findDoubleSequenceFromTop(card, predicate, MaxCardsPerPlayer, fn);
-    }
-}
-
-// Grows a sequence downwards from the top card, one card per rank. The lowest
-// rank enters at its highest suit held; when the next rank arrives it is
-// exchanged for its lowest suit, so inner ranks sit at their lowest suits.
-// Walks ranks rather than cards: the same sequences, fewer steps.
-void ReducedFinder::findSequenceFromTop(SizeType topCard, CountPredicate const& predicate,
-                                        SizeType maxLength, CollectionFunction fn) const {
-    std::uint64_t inner = cardBit(topCard);
-    SizeType length = 1;
-    for (SizeType rank = topCard / 4; rank-- > 0;) {
-        SizeType const pattern = rankPattern(rank);
-        if (pattern == 0) {
-            return;
-        }
-        ++length;
-        if (length >= 3 && predicate(length)) {
-            fn(CardCollection(inner).insert(atRank(highestSuit(pattern), rank)));
-        }
-        if (length >= maxLength) {
-            return;
-        }
-        inner |= atRank(lowestSuit(pattern), rank).getMask();
     }
 }
 

@@ -57,26 +57,6 @@ struct AboveOpponent {
 
 } // namespace
 
-void ReducedFinder::findBetterSingles(CollectionFunction fn, find_optimized_tag tag) const {
-    // The hand's cards above the table's, from the highest down.
-    SizeType const opponent = highestCard(opponentCollection_.getMask());
-    SizeType last = 64; // none yet
-    for (std::uint64_t cards = collection_.getMask() & ~((cardBit(opponent) << 1) - 1);
-         cards != 0;) {
-        SizeType const card = highestCard(cards);
-        cards ^= cardBit(card);
-        // A card directly below the last one reported is the same play.
-        if (last - card > 1) {
-            fn(CardCollection(cardBit(card)));
-            last = card;
-        }
-    }
-    if (isTwosOnly(opponentCollection_)) {
-        findFoaks(fn, tag);
-        findDoubleSequences(fn, tag, Generator::getDefaultDoubleSequencePredicate());
-    }
-}
-
 void Generator::findBetterSingles(CollectionFunction fn, find_optimized_tag tag) const {
     reduced().findBetterSingles(fn, tag);
 }

@@ -8,9 +8,9 @@
 namespace engine::thirteen::detail {
 
 // Against a collection: the pass first, then what beats the table by its kind.
-template <class Finder, class Tag>
+template <class Finder, class Report, class Tag>
 void findAgainstOpponent(Finder const& finder, core::CardCollection const& opponent,
-                         CollectionFunction fn, Tag tag) {
+                         Report const& fn, Tag tag) {
     fn(core::CardCollection()); // passing
     switch (combinationKind(opponent.getMask())) {
     case CombinationKind::Single:

@@ -65,19 +65,14 @@ void State::checkBombRound() const {
     if (bombRound_) {
         return;
     }
-    // Asked after every move: one look at the table's kind answers both.
-    switch (detail::combinationKind(winningCollection_.getMask())) {
-    case detail::CombinationKind::Single:
-    case detail::CombinationKind::Pair:
-        bombRound_ = detail::isTwosOnly(winningCollection_);
-        break;
-    case detail::CombinationKind::FourOfAKind:
-    case detail::CombinationKind::DoubleSequence:
-        bombRound_ = true;
-        break;
-    default:
-        break;
+    // Asked after every move. Most tables hold fewer than four cards, not all
+    // Twos: neither Twos nor a bomb, seen without classifying them.
+    std::uint64_t const mask = winningCollection_.getMask();
+    if (clearLowestBit(clearLowestBit(clearLowestBit(mask))) == 0 &&
+        (mask & ~detail::TwoCards) != 0) {
+        return;
     }
+    bombRound_ = Checker::isTwos(winningCollection_) || Checker::isBomb(winningCollection_);
 }
 
 bool State::isBombRound() const {

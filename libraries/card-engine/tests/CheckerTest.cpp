@@ -2,10 +2,15 @@
 
 #include "TestCards.hpp"
 
+#include <cstdint>
 #include <gtest/gtest.h>
+#include <random>
 
 namespace {
 
+using engine::SizeType;
+using engine::core::CardCollection;
+using engine::core::CardRank;
 using engine::thirteen::Checker;
 
 enum Kind : unsigned {
@@ -135,6 +140,128 @@ TEST(Checker, BeatsAndChops) {
         EXPECT_EQ(Checker::isLessThan(table, play), beatCase.beats)
             << beatCase.play << " on " << beatCase.table;
         EXPECT_EQ(Checker::isGreaterThan(play, table), beatCase.beats);
+    }
+}
+
+// The rules as they read on ascending card lists, walked card by card: the
+// oracle for the checker, which answers from the mask alone.
+namespace listed {
+
+using engine::CardVector;
+
+bool sameRank(CardVector const& cards, std::size_t count) {
+    return cards.size() == count && cards.front().getRank() == cards.back().getRank();
+}
+
+bool isSequence(CardVector const& cards) {
+    if (cards.size() < 3 || cards.back().getRank() == CardRank::Two) {
+        return false;
+    }
+    for (std::size_t k = 1; k < cards.size(); ++k) {
+        if (cards[k].getRank() - cards[k - 1].getRank() != 1) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool isDoubleSequence(CardVector const& cards) {
+    if (cards.size() < 6 || cards.size() % 2 != 0 || cards.back().getRank() == CardRank::Two) {
+        return false;
+    }
+    for (std::size_t k = 0; k < cards.size(); k += 2) {
+        if (cards[k].getRank() != cards[k + 1].getRank() ||
+            (k > 0 && cards[k].getRank() - cards[k - 2].getRank() != 1)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+unsigned kindsOf(CardVector const& cards) {
+    return (cards.size() == 1 ? Single : None) | (sameRank(cards, 2) ? Pair : None) |
+           (sameRank(cards, 3) ? Triple : None) | (sameRank(cards, 4) ? Four : None) |
+           (isSequence(cards) ? Sequence : None) |
+           (isDoubleSequence(cards) ? DoubleSequence : None);
+}
+
+bool isLessThan(CardVector const& table, CardVector const& play) {
+    if (table.empty() || play.empty()) {
+        return false;
+    }
+    auto const tableKinds = kindsOf(table);
+    auto const playKinds = kindsOf(play);
+    if (table.size() == play.size()) {
+        return (tableKinds & playKinds) != 0 && table.back() < play.back();
+    }
+    bool const tableTwo = table.front().getRank() == CardRank::Two;
+    bool const playFour = (playKinds & Four) != 0;
+    bool const playDouble = (playKinds & DoubleSequence) != 0;
+    bool const tableSixPairs = (tableKinds & DoubleSequence) != 0 && table.size() == 6;
+    if (tableKinds & Single) {
+        return tableTwo && (playFour || playDouble);
+    }
+    if (tableKinds & Pair) {
+        return tableTwo && (playFour || (playDouble && play.size() >= 8));
+    }
+    if (playFour && tableSixPairs) {
+        return true;
+    }
+    return playDouble && play.size() == 8 && ((tableKinds & Four) != 0 || tableSixPairs);
+}
+
+} // namespace listed
+
+unsigned checkerKindsOf(engine::CardVector const& cards) {
+    return (Checker::isSingle(cards) ? Single : None) | (Checker::isPair(cards) ? Pair : None) |
+           (Checker::isTriple(cards) ? Triple : None) |
+           (Checker::isFourOfAKind(cards) ? Four : None) |
+           (Checker::isSequence(cards) ? Sequence : None) |
+           (Checker::isDoubleSequence(cards) ? DoubleSequence : None);
+}
+
+// Cards of a few neighbouring ranks, so that every kind comes up often.
+CardCollection drawNear(std::mt19937& random) {
+    SizeType const width = 1 + random() % 7;
+    SizeType const lowest = random() % (14 - width);
+    std::uint64_t const ranks = ((std::uint64_t{1} << (4 * width)) - 1) << (4 * lowest);
+    std::uint64_t mask = 0;
+    SizeType const count = 1 + random() % 12;
+    for (SizeType k = 0; k < count; ++k) {
+        mask |= std::uint64_t{1} << (4 * lowest + random() % (4 * width));
+    }
+    return CardCollection(mask & ranks);
+}
+
+TEST(Checker, AgreesWithTheListRulesOnEverySetOfFourNeighbouringRanksAndRandomPairs) {
+    // Every set of up to 13 cards of four neighbouring ranks, wherever they lie.
+    for (SizeType lowest = 0; lowest + 4 <= 13; ++lowest) {
+        for (std::uint64_t subset = 0; subset < (1u << 16); ++subset) {
+            CardCollection const collection(subset << (4 * lowest));
+            if (collection.getSize() > 13) {
+                continue;
+            }
+            auto const cards = engine::getCards<13>(collection);
+            auto const kinds = listed::kindsOf(cards);
+            ASSERT_EQ(checkerKindsOf(cards), kinds) << collection.getMask();
+            ASSERT_EQ(Checker::isCombination(collection), kinds != None) << collection.getMask();
+            ASSERT_EQ(Checker::isBomb(collection), (kinds & (Four | DoubleSequence)) != 0)
+                << collection.getMask();
+            ASSERT_EQ(Checker::isTwos(collection),
+                      (kinds & (Single | Pair)) != 0 && cards.front().getRank() == CardRank::Two)
+                << collection.getMask();
+        }
+    }
+    // Tables and plays of neighbouring ranks, longer runs included.
+    std::mt19937 random(1301);
+    for (int draw = 0; draw < 200000; ++draw) {
+        auto const table = drawNear(random);
+        auto const play = CardCollection(drawNear(random).getMask() & ~table.getMask());
+        auto const tableCards = engine::getCards<13>(table);
+        auto const playCards = engine::getCards<13>(play);
+        ASSERT_EQ(checkerKindsOf(playCards), listed::kindsOf(playCards)) << play.getMask();
+        ASSERT_EQ(Checker::isLessThan(table, play), listed::isLessThan(tableCards, playCards))
+            << play.getMask() << " on " << table.getMask();
     }
 }
 

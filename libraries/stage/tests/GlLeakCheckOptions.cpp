@@ -3,8 +3,8 @@
 // The leak checker of this toolchain can crash at exit while it walks the
 // dynamic thread-local storage of libraries that Mesa loads at run time, so
 // these programs leave thread-local storage out of the scan. That can only
-// add reports, never hide a leak. The blocks that GLib and the dynamic loader
-// keep only in thread-local storage (GLib's and SDL's per-thread data, the
+// add reports, never hide a leak. The blocks that system libraries keep only
+// in thread-local storage (GLib's and SDL's per-thread data, the
 // loader's error buffers) are the added reports; they are suppressed here so
 // that the programs are also clean when run by hand or listed by the build.
 // SDL's own allocations stay fully checked in the audio tests.

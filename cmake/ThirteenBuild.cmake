@@ -61,3 +61,41 @@ function(thirteen_finish_test_groups)
         endif()
     endforeach()
 endfunction()
+
+# thirteen_add_test_areas(<prefix> DIR <tests dir> LIBRARIES ... LABEL <label>
+#                         [GL_AREAS ...] [INCLUDES ...])
+# Every <tests dir>/<area>/*.cpp becomes <prefix>-<area>-tests, and
+# <tests dir>/<area>/threaded/*.cpp becomes <prefix>-<area>-threaded-tests
+# (labelled "threaded" too). Areas in GL_AREAS draw through Mesa and take the
+# platform layer's leak-check options.
+function(thirteen_add_test_areas prefix)
+    cmake_parse_arguments(ARG "" "DIR;LABEL" "LIBRARIES;GL_AREAS;INCLUDES" ${ARGN})
+    file(GLOB areas LIST_DIRECTORIES true CONFIGURE_DEPENDS "${ARG_DIR}/*")
+    foreach(area_dir IN LISTS areas)
+        if(NOT IS_DIRECTORY "${area_dir}")
+            continue()
+        endif()
+        get_filename_component(area "${area_dir}" NAME)
+        foreach(kind plain threaded)
+            if(kind STREQUAL plain)
+                file(GLOB sources CONFIGURE_DEPENDS "${area_dir}/*.cpp")
+                set(target ${prefix}-${area}-tests)
+                set(labels ${ARG_LABEL})
+            else()
+                file(GLOB sources CONFIGURE_DEPENDS "${area_dir}/threaded/*.cpp")
+                set(target ${prefix}-${area}-threaded-tests)
+                set(labels ${ARG_LABEL} threaded)
+            endif()
+            if(NOT sources)
+                continue()
+            endif()
+            thirteen_add_gtest(${target} SOURCES ${sources}
+                LIBRARIES ${ARG_LIBRARIES} LABELS ${labels})
+            target_include_directories(${target} PRIVATE "${ARG_DIR}" ${ARG_INCLUDES})
+            if(area IN_LIST ARG_GL_AREAS)
+                target_sources(${target} PRIVATE
+                    "${PROJECT_SOURCE_DIR}/libraries/stage/tests/GlLeakCheckOptions.cpp")
+            endif()
+        endforeach()
+    endforeach()
+endfunction()

@@ -294,7 +294,14 @@ TEST_P(SoundEnding, LosersPayAndTheWinnerGainsWhatTheyPay) {
             EXPECT_LE(event.change, 0) << "a losing seat gained";
         }
     }
-    EXPECT_EQ(sum, rankingPoints) << "every movement is announced";
+    // The finisher's ranking points are in its points, not in the change.
+    EXPECT_EQ(sum, 0) << "what the losers pay is what the finisher gains";
+    auto const last = std::find_if(events.rbegin(), events.rend(),
+                                   [](auto const& event) { return event.id == 6; });
+    ASSERT_NE(last, events.rend());
+    EXPECT_EQ(last->seat, 1u);
+    EXPECT_EQ(last->change, paid);
+    EXPECT_EQ(last->points, paid + rankingPoints);
     EXPECT_EQ(ids(apply(state = seatOneGoesOut(mode, "7d"), play("7d"))), "35665665665"
                                                                           "67");
 }

@@ -5,6 +5,7 @@
 #include "stage/platform/HeadlessView.h"
 #include "stage/render/ColorLayer.h"
 #include "stage/render/Image.h"
+#include "stage/render/OffscreenView.h"
 #include "stage/render/WindowView.h"
 #include "stage/scene/Director.h"
 #include "stage/scene/Scene.h"
@@ -143,6 +144,37 @@ TEST(WindowView, DrawsInARealWindowOrFailsCleanlyWithout) {
     director.end();
     director.runFrame(1.0f / 60);
     stage::AutoreleasePool::getInstance().clear();
+}
+
+// Offscreen drawing first, then a window: the cached program and the white
+// pixel must work in the window's context too (not a black window).
+TEST(WindowView, DrawsAfterAnOffscreenViewHasDrawn) {
+    stage::Director& director = stage::Director::getInstance();
+    auto drawGreenHalf = [&director](stage::GLView* view) {
+        director.setView(view);
+        director.setDesignResolution({480, 320}, stage::ResolutionPolicy::FixedHeight);
+        stage::Scene* scene = stage::Scene::create();
+        scene->addChild(stage::ColorLayer::create({0, 200, 0, 255}, 240, 320));
+        director.runWithScene(scene);
+        view->pollEvents();
+        director.runFrame(1.0f / 60);
+        stage::RefPtr<stage::Image> frame = view->captureFrame();
+        const uint32_t left = frame ? frame->pixelAt(5, 5) >> 8 : 0xdeadu;
+        director.end();
+        director.runFrame(1.0f / 60);
+        stage::AutoreleasePool::getInstance().clear();
+        return left;
+    };
+    stage::RefPtr<stage::OffscreenView> offscreen = stage::OffscreenView::create({240, 160});
+    ASSERT_NE(offscreen, nullptr);
+    EXPECT_EQ(drawGreenHalf(offscreen.get()), 0x00c800u);
+    stage::RefPtr<stage::WindowView> window = stage::WindowView::create("stage test", {240, 160});
+    if (!window) {
+        EXPECT_EQ(std::getenv("STAGE_REQUIRE_WINDOW"), nullptr) << "no window on this display";
+        return;
+    }
+    EXPECT_EQ(drawGreenHalf(window.get()), 0x00c800u) << "the window draws black";
+    EXPECT_EQ(drawGreenHalf(offscreen.get()), 0x00c800u) << "and the offscreen view again";
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "stage/base/Log.h"
 #include "stage/events/EventDispatcher.h"
 #include "stage/events/EventListener.h"
+#include "stage/platform/Application.h"
 #include "stage/platform/HeadlessView.h"
 #include "stage/render/ColorLayer.h"
 #include "stage/render/Image.h"
@@ -41,6 +42,9 @@ protected:
         touches->onTouchEnded = [this](stage::Touch* touch, stage::Event*) {
             seen.push_back("ended " + where(touch));
         };
+        touches->onTouchCancelled = [this](stage::Touch* touch, stage::Event*) {
+            seen.push_back("cancelled " + where(touch));
+        };
         director().getEventDispatcher().addEventListenerWithSceneGraphPriority(touches,
                                                                                scene.get());
         auto* keys = stage::EventListenerKeyboard::create();
@@ -75,6 +79,12 @@ protected:
             event.button.x = x;
             event.button.y = y;
         }
+        return event;
+    }
+    static SDL_Event window(SDL_WindowEventID change) {
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.event = static_cast<Uint8>(change);
         return event;
     }
     static SDL_Event key(Uint32 type, SDL_Keycode code) {
@@ -113,6 +123,38 @@ TEST_F(SdlInputTest, EscapeIsTheBackKeyAndClosingEnds) {
     quit.type = SDL_QUIT;
     input.handle(quit, director());
     EXPECT_TRUE(director().isEndRequested());
+}
+
+// The app's lifecycle hooks, noted in the order they come.
+class LifecycleRecorder : public stage::ApplicationDelegate {
+public:
+    explicit LifecycleRecorder(std::vector<std::string>& seen) : seen(seen) {}
+    bool applicationDidFinishLaunching() override { return true; }
+    void applicationDidEnterBackground() override { seen.push_back("background"); }
+    void applicationWillEnterForeground() override { seen.push_back("foreground"); }
+    std::vector<std::string>& seen;
+};
+
+TEST_F(SdlInputTest, FocusMinimiseAndRestoreReachTheBackgroundAndForegroundHooks) {
+    LifecycleRecorder app(seen);
+    input.handle(window(SDL_WINDOWEVENT_FOCUS_LOST), director());
+    input.handle(window(SDL_WINDOWEVENT_MINIMIZED), director()); // still the background: once
+    input.handle(window(SDL_WINDOWEVENT_RESTORED), director());
+    input.handle(window(SDL_WINDOWEVENT_FOCUS_GAINED), director()); // back already
+    input.handle(window(SDL_WINDOWEVENT_MINIMIZED), director());
+    input.handle(window(SDL_WINDOWEVENT_FOCUS_GAINED), director());
+    EXPECT_EQ(seen, (std::vector<std::string>{"background", "foreground", "background",
+                                              "foreground"}));
+}
+
+TEST_F(SdlInputTest, APressInProgressIsCancelledWhenTheWindowLosesFocus) {
+    LifecycleRecorder app(seen);
+    input.handle(mouse(SDL_MOUSEBUTTONDOWN, 100, 60), director());
+    input.handle(mouse(SDL_MOUSEMOTION, 110, 60), director());
+    input.handle(window(SDL_WINDOWEVENT_FOCUS_LOST), director());
+    input.handle(mouse(SDL_MOUSEBUTTONUP, 300, 100), director()); // came up elsewhere: unseen
+    EXPECT_EQ(seen, (std::vector<std::string>{"began 100,260", "moved 110,260",
+                                              "cancelled 110,260", "background"}));
 }
 
 // Under the dummy video driver there is no GL window: the view says so. With

@@ -61,9 +61,10 @@ public:
     void noteDestructionIn(bool* destroyed) { destroyed_ = destroyed; }
     const std::string& name() const { return name_; }
 
-private:
+protected:
     void note(const std::string& event) { journal_->add(name_ + " " + event); }
 
+private:
     std::string name_;
     stagetest::Journal* journal_ = nullptr;
     bool* destroyed_ = nullptr;

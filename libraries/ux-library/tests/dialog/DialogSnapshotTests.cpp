@@ -4,7 +4,7 @@
 
 #include "UXConsole.h"
 #include "UXDialog.h"
-#include "render/SceneFixture.h"
+#include "WidgetFixture.h"
 #include "stage/platform/FileUtils.h"
 #include "stage/render/ColorLayer.h"
 #include "stage/scenefile/LoaderLibrary.h"
@@ -21,7 +21,7 @@ std::filesystem::path snapshotPath(const char* name) {
     return std::filesystem::path(folder ? folder : ".") / name;
 }
 
-std::string fixturesFolder() {
+std::string dialogFixtures() {
     return (std::filesystem::path(__FILE__).parent_path() / "fixtures").string();
 }
 
@@ -31,18 +31,12 @@ void expectColour(stage::Color4B actual, stage::Color4B expected, const char* wh
     EXPECT_NEAR(actual.b, expected.b, 2) << where;
 }
 
-class DialogSnapshot : public stagetest::SceneTest {
+// The widget tests' scene, reading this folder's fixtures.
+class DialogSnapshot : public stagetest::WidgetTest {
 protected:
     void SetUp() override {
-        SceneTest::SetUp();
-        if (HasFatalFailure()) {
-            return;
-        }
-        stage::FileUtils& files = stage::FileUtils::getInstance();
-        files.setResourceRoot(fixturesFolder());
-        files.setSearchPaths({});
-        files.setResolutionOrder({});
-        director().runFrame(0);
+        WidgetTest::SetUp();
+        stage::FileUtils::getInstance().setResourceRoot(dialogFixtures());
     }
 };
 

@@ -23,8 +23,14 @@ namespace ux {
 
 namespace {
 
-// The after-draw listener of the capture in progress; null when none is.
-stage::EventListener* pendingCapture = nullptr;
+// The after-draw listener of the capture in progress. Held, so that a
+// listener the dispatcher dropped without serving it (the director ended)
+// is told from a pending one.
+stage::RefPtr<stage::EventListener> pendingCapture;
+
+bool isCapturePending() {
+    return pendingCapture && pendingCapture->isRegistered();
+}
 
 void deliverFrame(const std::function<void(stage::Image*)>& function) {
     auto* view = dynamic_cast<stage::GLView*>(stage::Director::getInstance().getView());
@@ -39,7 +45,7 @@ void deliverFrame(const std::function<void(stage::Image*)>& function) {
 } // namespace
 
 void captureScreenInPixels(std::function<void(stage::Image*)> function) {
-    if (pendingCapture) {
+    if (isCapturePending()) {
         stage::log("Warning: CaptureScreen has been called already, don't call more than once in "
                    "one frame.");
         return;
@@ -49,8 +55,8 @@ void captureScreenInPixels(std::function<void(stage::Image*)> function) {
         stage::Director::AfterDrawEvent, [function = std::move(function)](stage::EventCustom*) {
             // Removing the listener destroys this closure: keep what it needs.
             const auto deliver = function;
-            stage::EventListener* listener = std::exchange(pendingCapture, nullptr);
-            stage::Director::getInstance().getEventDispatcher().removeEventListener(listener);
+            const stage::RefPtr<stage::EventListener> listener = std::move(pendingCapture);
+            stage::Director::getInstance().getEventDispatcher().removeEventListener(listener.get());
             deliverFrame(deliver);
         });
 }

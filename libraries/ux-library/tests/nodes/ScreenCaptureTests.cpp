@@ -3,6 +3,7 @@
 #include "render/SceneFixture.h"
 
 #include "stage/base/Log.h"
+#include "stage/events/EventDispatcher.h"
 #include "stage/render/ColorLayer.h"
 #include "stage/render/Image.h"
 #include "stage/render/Sprite.h"
@@ -58,6 +59,17 @@ TEST_F(ScreenCaptureTest, PixelsArriveAfterTheNextDrawTopRowFirst) {
     ux::captureScreenInPixels([&](stage::Image*) { again = true; });
     frame(2);
     EXPECT_TRUE(again);
+}
+
+TEST_F(ScreenCaptureTest, ACaptureDroppedWithTheListenersDoesNotBlockTheNext) {
+    ux::captureScreenInPixels([](stage::Image*) { FAIL() << "never served"; });
+    director().getEventDispatcher().removeAllEventListeners();
+    bool served = false;
+    stage::LogCapture log;
+    ux::captureScreenInPixels([&](stage::Image* image) { served = image != nullptr; });
+    EXPECT_FALSE(log.contains("called already"));
+    frame(2);
+    EXPECT_TRUE(served);
 }
 
 TEST_F(ScreenCaptureTest, CaptureInPointsDrawsTheSceneNowAtTheScale) {

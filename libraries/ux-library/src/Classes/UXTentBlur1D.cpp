@@ -6,6 +6,7 @@
 #include "stage/render/Image.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <vector>
 
@@ -13,7 +14,6 @@ namespace ux::image {
 namespace {
 
 constexpr unsigned fixedPointBits = 24;
-constexpr unsigned channels = 3; // red, green, blue; alpha is not read
 constexpr unsigned blockSide = 16;
 
 // reciprocals[k - 1] = 2^24 / s(k), s(k) the sum of the kernel's first k
@@ -30,81 +30,81 @@ std::vector<uint32_t> reciprocalTable(unsigned radius) {
     return reciprocals;
 }
 
-// The running state of one row: the prefix sums P[0..width] of each channel
-// (interleaved), three cursors into them and the running tent sums.
-class RowWalker {
-public:
-    RowWalker(uint8_t* row, std::vector<uint32_t>& prefix) : row_(row), prefix_(prefix) {
-        prefix_[0] = prefix_[1] = prefix_[2] = 0;
-    }
+// Pixels are read as 32-bit words: red in the low byte, as RGBA bytes lie on
+// a little-endian machine.
+static_assert(std::endian::native == std::endian::little, "RGBA words assume little-endian");
 
-    void enter() {
-        const uint8_t* pixel = row_ + 4 * head_;
-        uint32_t* from = &prefix_[channels * head_];
-        for (unsigned c = 0; c < channels; ++c) {
-            from[channels + c] = from[c] + pixel[c];
-        }
-        ++head_;
-    }
-    void rise() { add(head_, middle_); }
-    void fall() { add(tail_, middle_); }
-    void advanceMiddle() { ++middle_; }
-    void advanceTail() { ++tail_; }
-
-    void output(uint8_t* pixel, uint32_t reciprocal) const {
-        for (unsigned c = 0; c < channels; ++c) {
-            pixel[c] = static_cast<uint8_t>((sums_[c] * reciprocal) >> fixedPointBits);
-        }
-        pixel[3] = 255;
-    }
-
-private:
-    // S += P[plus] - P[minus], in wrapping unsigned arithmetic: the sum
-    // itself never goes below 0.
-    void add(unsigned plus, unsigned minus) {
-        for (unsigned c = 0; c < channels; ++c) {
-            sums_[c] += prefix_[channels * plus + c] - prefix_[channels * minus + c];
-        }
-    }
-
-    uint8_t* row_;
-    std::vector<uint32_t>& prefix_;
-    unsigned head_ = 0, middle_ = 0, tail_ = 0;
-    uint32_t sums_[channels] = {};
+// The prefix sums P[0..width] of the three channels of one row.
+struct PrefixSums {
+    explicit PrefixSums(unsigned width) : red(width + 1), green(width + 1), blue(width + 1) {}
+    std::vector<uint32_t> red, green, blue;
 };
 
-void blurRow(uint8_t* row, unsigned width, unsigned radius, const std::vector<uint32_t>& reciprocals,
-             std::vector<uint32_t>& prefix, std::vector<uint8_t>& out) {
-    RowWalker walker(row, prefix);
-    uint8_t* pixel = out.data();
+// One row, in place. Three cursors walk the prefix sums: the head, where
+// new values enter; the middle; and the tail. The running tent sums rise by
+// P[head] - P[middle] and fall by P[tail] - P[middle] per pixel (in wrapping
+// unsigned arithmetic; the sums themselves never go below 0). Everything
+// lives in locals so that the compiler keeps it in registers.
+void blurRow(uint32_t* __restrict row, unsigned width, unsigned radius,
+             const uint32_t* __restrict reciprocals, PrefixSums& prefix,
+             uint32_t* __restrict out) {
+    uint32_t* __restrict pr = prefix.red.data();
+    uint32_t* __restrict pg = prefix.green.data();
+    uint32_t* __restrict pb = prefix.blue.data();
+    pr[0] = pg[0] = pb[0] = 0;
+    unsigned head = 0, middle = 0, tail = 0;
+    uint32_t sr = 0, sg = 0, sb = 0;
+
+    // P[head] of each channel, kept in registers: the sums' newest values.
+    uint32_t hr = 0, hg = 0, hb = 0;
+    const auto enter = [&] {
+        const uint32_t pixel = row[head++];
+        pr[head] = hr += pixel & 0xff;
+        pg[head] = hg += (pixel >> 8) & 0xff;
+        pb[head] = hb += (pixel >> 16) & 0xff;
+    };
+    const auto rise = [&] {
+        sr += hr - pr[middle];
+        sg += hg - pg[middle];
+        sb += hb - pb[middle];
+    };
+    const auto riseAndFall = [&] {
+        sr += hr - 2 * pr[middle] + pr[tail];
+        sg += hg - 2 * pg[middle] + pg[tail];
+        sb += hb - 2 * pb[middle] + pb[tail];
+    };
+    const auto output = [&](uint32_t* pixel, uint32_t reciprocal) {
+        *pixel = ((sr * reciprocal) >> fixedPointBits) |
+                 (((sg * reciprocal) >> fixedPointBits) << 8) |
+                 (((sb * reciprocal) >> fixedPointBits) << 16) | 0xff000000u;
+    };
+
+    uint32_t* pixel = out;
     for (unsigned i = 0; i < radius; ++i) { // warm-up: no output yet
-        walker.enter();
-        walker.rise();
+        enter();
+        rise();
     }
-    for (unsigned i = 0; i <= radius; ++i, pixel += 4) { // left edge
-        walker.enter();
-        walker.rise();
-        walker.fall();
-        walker.advanceMiddle();
-        walker.output(pixel, reciprocals[radius + i]);
+    for (unsigned i = 0; i <= radius; ++i) { // left edge: the tail waits at 0
+        enter();
+        riseAndFall();
+        ++middle;
+        output(pixel++, reciprocals[radius + i]);
     }
     const uint32_t full = reciprocals[2 * radius];
-    for (unsigned i = 0; i + 2 * radius + 1 < width; ++i, pixel += 4) { // middle
-        walker.enter();
-        walker.rise();
-        walker.fall();
-        walker.advanceMiddle();
-        walker.advanceTail();
-        walker.output(pixel, full);
+    for (unsigned i = 0; i + 2 * radius + 1 < width; ++i) { // middle
+        enter();
+        riseAndFall();
+        ++middle;
+        ++tail;
+        output(pixel++, full);
     }
-    for (unsigned i = 0; i < radius; ++i, pixel += 4) { // right edge: nothing enters
-        walker.rise();
-        walker.fall();
-        walker.advanceMiddle();
-        walker.advanceTail();
-        walker.output(pixel, reciprocals[2 * radius - 1 - i]);
+    for (unsigned i = 0; i < radius; ++i) { // right edge: nothing enters
+        riseAndFall();
+        ++middle;
+        ++tail;
+        output(pixel++, reciprocals[2 * radius - 1 - i]);
     }
-    std::memcpy(row, out.data(), out.size());
+    std::memcpy(row, out, sizeof(uint32_t) * width);
 }
 
 // Blurs each of the height rows of width pixels, passes times before the next row.
@@ -114,13 +114,12 @@ void internalTentBlur1D(uint32_t* pixels, unsigned width, unsigned height, unsig
     // The public entry cuts the radius to fit: reaching this is a programming error.
     UX_FATAL_ASSERT(kernelSize < width && kernelSize < height);
     const std::vector<uint32_t> reciprocals = reciprocalTable(radius);
-    std::vector<uint32_t> prefix(channels * (width + 1));
-    std::vector<uint8_t> out(4 * std::size_t{width});
-    auto* bytes = reinterpret_cast<uint8_t*>(pixels);
+    PrefixSums prefix(width);
+    std::vector<uint32_t> out(width);
     for (unsigned y = 0; y < height; ++y) {
-        uint8_t* row = bytes + 4 * std::size_t{width} * y;
+        uint32_t* row = pixels + std::size_t{width} * y;
         for (unsigned pass = 0; pass < passes; ++pass) {
-            blurRow(row, width, radius, reciprocals, prefix, out);
+            blurRow(row, width, radius, reciprocals.data(), prefix, out.data());
         }
     }
 }

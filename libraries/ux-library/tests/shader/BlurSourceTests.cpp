@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
-#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -168,24 +168,41 @@ struct Reads {
     std::vector<double> weights;
 };
 
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
 Reads readsOf(const std::string& fragment) {
     Reads reads;
-    const std::regex line(R"(gl_FragColor \+= texture2D\(u_texture, ([a-zA-Z_\[\]0-9]+)\) \* ([0-9.]+);)");
-    for (auto it = std::sregex_iterator(fragment.begin(), fragment.end(), line);
-         it != std::sregex_iterator(); ++it) {
-        reads.coordinates.push_back((*it)[1]);
-        reads.weights.push_back(std::stod((*it)[2]));
+    const std::string prefix = "    gl_FragColor += texture2D(u_texture, ";
+    for (const std::string& line : linesOf(fragment)) {
+        if (line.rfind(prefix, 0) != 0) {
+            continue;
+        }
+        const std::size_t close = line.find(')', prefix.size());
+        const std::size_t times = line.find(" * ", close);
+        EXPECT_NE(times, std::string::npos) << line;
+        reads.coordinates.push_back(line.substr(prefix.size(), close - prefix.size()));
+        reads.weights.push_back(std::stod(line.substr(times + 3)));
     }
     return reads;
 }
 
 std::vector<double> offsetsOf(const std::string& vertex) {
     std::vector<double> offsets;
-    const std::regex line(R"(v_blurTexCoords\[(\d+)\] = v_texCoord \+ vec2\(\s*(-?[0-9.]+) / 64\.0, 0\.0\);)");
-    for (auto it = std::sregex_iterator(vertex.begin(), vertex.end(), line);
-         it != std::sregex_iterator(); ++it) {
-        EXPECT_EQ(std::stoul((*it)[1]), offsets.size()) << "coordinates numbered in order";
-        offsets.push_back(std::stod((*it)[2]));
+    for (const std::string& line : linesOf(vertex)) {
+        std::size_t index = 0;
+        double offset = 0;
+        if (std::sscanf(line.c_str(), " v_blurTexCoords[%zu] = v_texCoord + vec2(%lf / 64.0, 0.0);",
+                        &index, &offset) == 2) {
+            EXPECT_EQ(index, offsets.size()) << "coordinates numbered in order";
+            offsets.push_back(offset);
+        }
     }
     return offsets;
 }

@@ -1,12 +1,10 @@
 // The blur behind dialogs: the tent blur of a 480 x 320 picture at radius 8,
 // two passes, on the main thread.
 #include "UXTentBlur1D.h"
-
 #include "stage/base/Ref.h"
 #include "stage/render/Image.h"
 
 #include <benchmark/benchmark.h>
-
 #include <random>
 #include <vector>
 
@@ -34,6 +32,10 @@ void TentBlur480x320(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(TentBlur480x320)->Args({8, 2})->Args({2, 1})->Args({32, 2})->Unit(benchmark::kMillisecond);
+BENCHMARK(TentBlur480x320)
+    ->Args({8, 2})
+    ->Args({2, 1})
+    ->Args({32, 2})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

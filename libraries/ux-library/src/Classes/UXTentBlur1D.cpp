@@ -1,7 +1,6 @@
 #include "UXTentBlur1D.h"
 
 #include "UXAssert.h"
-
 #include "stage/base/Log.h"
 #include "stage/render/Image.h"
 
@@ -46,8 +45,7 @@ struct PrefixSums {
 // unsigned arithmetic; the sums themselves never go below 0). Everything
 // lives in locals so that the compiler keeps it in registers.
 void blurRow(uint32_t* __restrict row, unsigned width, unsigned radius,
-             const uint32_t* __restrict reciprocals, PrefixSums& prefix,
-             uint32_t* __restrict out) {
+             const uint32_t* __restrict reciprocals, PrefixSums& prefix, uint32_t* __restrict out) {
     uint32_t* __restrict pr = prefix.red.data();
     uint32_t* __restrict pg = prefix.green.data();
     uint32_t* __restrict pb = prefix.blue.data();
@@ -140,14 +138,14 @@ void transposeBlock(const uint32_t* source, uint32_t* destination, unsigned widt
             const unsigned split = columnBegin + columns / 2;
             transposeBlock(source, destination, width, height, rowBegin, rowEnd, columnBegin,
                            split);
-            transposeBlock(source, destination, width, height, rowBegin, rowEnd, split,
-                           columnEnd);
+            transposeBlock(source, destination, width, height, rowBegin, rowEnd, split, columnEnd);
         }
         return;
     }
     for (unsigned column = columnBegin; column < columnEnd; ++column) {
         for (unsigned row = rowBegin; row < rowEnd; ++row) {
-            destination[std::size_t{column} * height + row] = source[std::size_t{row} * width + column];
+            destination[std::size_t{column} * height + row] =
+                source[std::size_t{row} * width + column];
         }
     }
 }
@@ -178,8 +176,10 @@ TentBlurSettings clampTentBlur(int width, int height, int64_t radius, int64_t pa
 }
 
 void tentBlur1D(stage::Image* image, unsigned radius, unsigned passes) {
-    if (image == nullptr || image->isEmpty() || std::min(image->getWidth(), image->getHeight()) < 2) {
-        stage::logAt(stage::LogLevel::Warning, "Blur: no image of at least 2 x 2 pixels, left as it is");
+    if (image == nullptr || image->isEmpty() ||
+        std::min(image->getWidth(), image->getHeight()) < 2) {
+        stage::logAt(stage::LogLevel::Warning,
+                     "Blur: no image of at least 2 x 2 pixels, left as it is");
         return;
     }
     const int width = image->getWidth(), height = image->getHeight();

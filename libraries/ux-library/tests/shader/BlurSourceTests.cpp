@@ -1,11 +1,9 @@
 #include "UXShaderUtils.h"
-
 #include "stage/base/Log.h"
-
-#include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
+#include <gtest/gtest.h>
 #include <limits>
 #include <sstream>
 #include <string>
@@ -241,7 +239,8 @@ TEST_F(BlurSource, WeightsSumToOneAndOffsetsMatchTheReads) {
                 if (paired) {
                     const double a = model[2 * k + 1], b = model[2 * k + 2];
                     EXPECT_NEAR(reads.weights[n + 1 + k], a + b, 1e-6);
-                    EXPECT_NEAR(offsets[n + k], ((2 * k + 1) * a + (2 * k + 2) * b) / (a + b), 1e-5);
+                    EXPECT_NEAR(offsets[n + k], ((2 * k + 1) * a + (2 * k + 2) * b) / (a + b),
+                                1e-5);
                 } else {
                     EXPECT_NEAR(reads.weights[n + 1 + k], model[k + 1], 1e-6);
                     EXPECT_DOUBLE_EQ(offsets[n + k], static_cast<double>(k + 1));
@@ -258,12 +257,14 @@ TEST_F(BlurSource, EachGeneratorLogsWhatItWrote) {
     const std::vector<std::string> lines = log.lines();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_NE(lines[0].find("createBlurVertexShader"), std::string::npos);
-    EXPECT_NE(lines[0].find(": vertical = true radius = 2 sampling = false sigma = 1.000000 frag = " +
-                            vertex + "."),
-              std::string::npos);
+    EXPECT_NE(
+        lines[0].find(": vertical = true radius = 2 sampling = false sigma = 1.000000 frag = " +
+                      vertex + "."),
+        std::string::npos);
     EXPECT_NE(lines[1].find("createBlurFragmentShader"), std::string::npos);
-    EXPECT_NE(lines[1].find(": radius = 2 sampling = true sigma = 1.000000 frag = " + fragment + "."),
-              std::string::npos);
+    EXPECT_NE(
+        lines[1].find(": radius = 2 sampling = true sigma = 1.000000 frag = " + fragment + "."),
+        std::string::npos);
 }
 
 // A radius of 0 would declare arrays of no elements, and a sigma that is not

@@ -5,7 +5,6 @@
 #include "stage/render/Image.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 #include <vector>
 
@@ -29,52 +28,50 @@ std::vector<uint32_t> reciprocalTable(unsigned radius) {
     return reciprocals;
 }
 
-// Pixels are read as 32-bit words: red in the low byte, as RGBA bytes lie on
-// a little-endian machine.
-static_assert(std::endian::native == std::endian::little, "RGBA words assume little-endian");
+// The four channels of a pixel as lanes of one vector, so that one
+// instruction works on red, green and blue at once (SSE2 or NEON). Alpha's
+// lane is kept at 0 and set to 255 on output.
+using Lanes = uint32_t __attribute__((vector_size(16)));
+using Bytes = uint8_t __attribute__((vector_size(4)));
 
-// The prefix sums P[0..width] of the three channels of one row.
-struct PrefixSums {
-    explicit PrefixSums(unsigned width) : red(width + 1), green(width + 1), blue(width + 1) {}
-    std::vector<uint32_t> red, green, blue;
-};
+Lanes unpack(uint32_t pixel) {
+    Bytes bytes;
+    std::memcpy(&bytes, &pixel, sizeof pixel);
+    return __builtin_convertvector(bytes, Lanes) & Lanes{0xff, 0xff, 0xff, 0};
+}
 
-// One row, in place. Three cursors walk the prefix sums: the head, where
-// new values enter; the middle; and the tail. The running tent sums rise by
-// P[head] - P[middle] and fall by P[tail] - P[middle] per pixel (in wrapping
-// unsigned arithmetic; the sums themselves never go below 0). Everything
-// lives in locals so that the compiler keeps it in registers.
+uint32_t pack(Lanes lanes) {
+    const Bytes bytes = __builtin_convertvector(lanes, Bytes);
+    uint32_t pixel;
+    std::memcpy(&pixel, &bytes, sizeof pixel);
+    return pixel | 0xff000000u;
+}
+
+// One row, in place. Three cursors walk the prefix sums P (P[0] = 0,
+// P[k + 1] = P[k] + pixel k): the head, where new values enter; the middle;
+// and the tail. The running tent sums rise by P[head] - P[middle] and fall by
+// P[tail] - P[middle] per pixel (in wrapping unsigned arithmetic; the sums
+// themselves never go below 0).
 void blurRow(uint32_t* __restrict row, unsigned width, unsigned radius,
-             const uint32_t* __restrict reciprocals, PrefixSums& prefix, uint32_t* __restrict out) {
-    uint32_t* __restrict pr = prefix.red.data();
-    uint32_t* __restrict pg = prefix.green.data();
-    uint32_t* __restrict pb = prefix.blue.data();
-    pr[0] = pg[0] = pb[0] = 0;
+             const uint32_t* __restrict reciprocals, Lanes* __restrict prefix,
+             uint32_t* __restrict out) {
     unsigned head = 0, middle = 0, tail = 0;
-    uint32_t sr = 0, sg = 0, sb = 0;
+    Lanes sums{};
+    Lanes newest{}; // P[head], kept in a register
+    prefix[0] = newest;
 
-    // P[head] of each channel, kept in registers: the sums' newest values.
-    uint32_t hr = 0, hg = 0, hb = 0;
     const auto enter = [&] {
-        const uint32_t pixel = row[head++];
-        pr[head] = hr += pixel & 0xff;
-        pg[head] = hg += (pixel >> 8) & 0xff;
-        pb[head] = hb += (pixel >> 16) & 0xff;
+        newest += unpack(row[head++]);
+        prefix[head] = newest;
     };
     const auto rise = [&] {
-        sr += hr - pr[middle];
-        sg += hg - pg[middle];
-        sb += hb - pb[middle];
+        sums += newest - prefix[middle];
     };
     const auto riseAndFall = [&] {
-        sr += hr - 2 * pr[middle] + pr[tail];
-        sg += hg - 2 * pg[middle] + pg[tail];
-        sb += hb - 2 * pb[middle] + pb[tail];
+        sums += newest - 2 * prefix[middle] + prefix[tail];
     };
     const auto output = [&](uint32_t* pixel, uint32_t reciprocal) {
-        *pixel = ((sr * reciprocal) >> fixedPointBits) |
-                 (((sg * reciprocal) >> fixedPointBits) << 8) |
-                 (((sb * reciprocal) >> fixedPointBits) << 16) | 0xff000000u;
+        *pixel = pack((sums * reciprocal) >> fixedPointBits);
     };
 
     uint32_t* pixel = out;
@@ -112,12 +109,12 @@ void internalTentBlur1D(uint32_t* pixels, unsigned width, unsigned height, unsig
     // The public entry cuts the radius to fit: reaching this is a programming error.
     UX_FATAL_ASSERT(kernelSize < width && kernelSize < height);
     const std::vector<uint32_t> reciprocals = reciprocalTable(radius);
-    PrefixSums prefix(width);
+    std::vector<Lanes> prefix(width + 1);
     std::vector<uint32_t> out(width);
     for (unsigned y = 0; y < height; ++y) {
         uint32_t* row = pixels + std::size_t{width} * y;
         for (unsigned pass = 0; pass < passes; ++pass) {
-            blurRow(row, width, radius, reciprocals.data(), prefix, out.data());
+            blurRow(row, width, radius, reciprocals.data(), prefix.data(), out.data());
         }
     }
 }

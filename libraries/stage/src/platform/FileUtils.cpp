@@ -1,6 +1,7 @@
 #include "stage/platform/FileUtils.h"
 
 #include "stage/base/Log.h"
+#include "stage/platform/Resources.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -17,18 +18,14 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* applicationFolder = "thirteen";
+// The resource root itself, as a search path.
+constexpr const char* rootSearchPath = "";
 
 std::string withTrailingSlash(std::string path) {
     if (!path.empty() && path.back() != '/') {
         path += '/';
     }
     return path;
-}
-
-std::string executableFolder() {
-    std::error_code error;
-    const fs::path executable = fs::read_symlink("/proc/self/exe", error);
-    return error ? std::string("./") : withTrailingSlash(executable.parent_path().string());
 }
 
 std::string defaultWritablePath() {
@@ -101,7 +98,7 @@ FileUtils& FileUtils::getInstance() {
     return instance;
 }
 
-FileUtils::FileUtils() : resourceRoot_(executableFolder()) {}
+FileUtils::FileUtils() : resourceRoot_(gameResourcesFolder()) {}
 
 std::string FileUtils::transformed(const std::string& path) const {
     NameTransform transform;
@@ -146,6 +143,14 @@ void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
 }
 
 void FileUtils::addSearchPath(const std::string& path, bool front) {
+    {
+        // Without a list the resource root is searched: the first path joins it
+        // rather than replacing it, so files at the root keep resolving.
+        std::lock_guard lock(mutex_);
+        if (searchPaths_.empty()) {
+            searchPaths_.push_back(rootSearchPath);
+        }
+    }
     storePaths(searchPaths_, {path}, front ? Placement::Front : Placement::Back);
 }
 
@@ -175,7 +180,7 @@ std::string FileUtils::searchBase(const std::string& searchPath) const {
 }
 
 std::string FileUtils::lookUp(const std::string& name) const {
-    const std::vector<std::string> defaultPaths{""};
+    const std::vector<std::string> defaultPaths{rootSearchPath};
     const auto& searchPaths = searchPaths_.empty() ? defaultPaths : searchPaths_;
     for (const std::string& searchPath : searchPaths) {
         const std::string base = searchBase(searchPath);

@@ -32,6 +32,25 @@ TEST_F(FilesTest, SearchPathsThenResolutionFoldersInOrder) {
     EXPECT_EQ(files().fullPathForFilename(""), "");
 }
 
+TEST_F(FilesTest, AddingSearchPathsKeepsTheResourceRoot) {
+    resource("splash.png", "at the root");
+    resource("Resources-main/card.png", "in main");
+    resource("Resources-main/splash.png", "shadowed");
+    files().addSearchPath("Resources-main");
+    EXPECT_EQ(files().getStringFromFile("splash.png"), "at the root");
+    EXPECT_EQ(files().getStringFromFile("card.png"), "in main");
+    files().addSearchPath("Resources-gen", true);
+    EXPECT_EQ(files().getSearchPaths(), (std::vector<std::string>{"Resources-gen", "", "Resources-main"}));
+
+    // Added in front of the root, a folder shadows it; an explicit list is taken as it is.
+    files().setSearchPaths({});
+    files().addSearchPath("Resources-main", true);
+    EXPECT_EQ(files().getStringFromFile("splash.png"), "shadowed");
+    files().setSearchPaths({"Resources-main"});
+    files().addSearchPath("Resources-gen");
+    EXPECT_EQ(files().getSearchPaths(), (std::vector<std::string>{"Resources-main", "Resources-gen"}));
+}
+
 TEST_F(FilesTest, FoundPathsAreCachedUntilTheSearchChanges) {
     resource("a.txt", "first");
     const std::string found = files().fullPathForFilename("a.txt");
@@ -59,7 +78,7 @@ TEST_F(FilesTest, TheNameTransformScramblesRelativeNamesAndFoldersOnly) {
     files().setNameTransform(scramble);
     files().addSearchPath("main");
     files().addResolutionOrder("hd");
-    EXPECT_EQ(files().getSearchPaths(), std::vector<std::string>{"Smain"});
+    EXPECT_EQ(files().getSearchPaths(), (std::vector<std::string>{"", "Smain"})); // the root, as it is
     EXPECT_EQ(files().getResolutionOrder(), std::vector<std::string>{"Shd"});
     EXPECT_EQ(files().getStringFromFile("ui/card.png"), "scrambled");
     // Full paths, the writable folder's among them, are not scrambled.

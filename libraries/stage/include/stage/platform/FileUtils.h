@@ -23,14 +23,17 @@ public:
     FileUtils(const FileUtils&) = delete;
     FileUtils& operator=(const FileUtils&) = delete;
 
-    // The folder relative search paths start from; by default the
-    // executable's folder. Clears the cache.
+    // The folder relative search paths start from; by default the game's
+    // resources beside the executable (`gameResourcesFolder()`, read when the
+    // file layer starts). Clears the cache.
     void setResourceRoot(const std::string& path);
     std::string getResourceRoot() const;
 
     // The name transform applies to relative paths and folders as they are
     // added. Each of these clears the cache. With no search path set, the
-    // resource root is the only one.
+    // resource root is the only one; the first `addSearchPath` keeps it in
+    // the list (as "", behind a path added in front, before one added at the
+    // back). `setSearchPaths` takes the list as it is.
     void setSearchPaths(const std::vector<std::string>& paths);
     void addSearchPath(const std::string& path, bool front = false);
     std::vector<std::string> getSearchPaths() const;

@@ -316,7 +316,10 @@ auto ButtonEx::forwardTouch(stage::Touch* touch, stage::Event* event, Handler&& 
     currentEvent_ = event;
     struct Clear {
         ButtonEx& button;
-        ~Clear() { button.currentTouch_ = nullptr, button.currentEvent_ = nullptr; }
+        ~Clear() {
+            button.currentTouch_ = nullptr;
+            button.currentEvent_ = nullptr;
+        }
     } clear{*this};
     return handler();
 }

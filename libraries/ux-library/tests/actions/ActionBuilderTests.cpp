@@ -127,7 +127,7 @@ TEST_F(ActionBuilderTest, RelativeMoveToEndsAtItsTarget) {
 }
 
 TEST_F(ActionBuilderTest, ReverseAndClone) {
-    ux::RelativeMoveBy* move = ux::RelativeMoveBy::create(0.4f, {0.3f, -0.1f});
+    const stage::RefPtr<ux::RelativeMoveBy> move = ux::RelativeMoveBy::create(0.4f, {0.3f, -0.1f});
     ux::RelativeMoveBy* back = move->reverse();
     EXPECT_FLOAT_EQ(back->getDuration(), 0.4f);
     node->setNormalizedPosition({0.5f, 0.5f});

@@ -1,5 +1,6 @@
 #include "UXButton.h"
 #include "UXDialogComponent.h"
+#include "UXNodeUtils.h"
 #include "UXScale9SpriteWithHsv.h"
 
 #include "WidgetFixture.h"
@@ -66,12 +67,36 @@ TEST_F(ButtonExTest, EverythingItShowsLivesInTheContainer) {
 TEST_F(ButtonExTest, TheZoomNodeRunsUnderDialogs) {
     int components = 0;
     for (stage::Node* part : button->getContainer()->getProtectedChildren()) {
-        if (part->getComponent("___ux_library_dialog_component_")) {
+        if (part->getComponent(ux::dialog::DialogComponent::DefaultName)) {
             ++components;
             EXPECT_FALSE(part->isVisible());
         }
     }
     EXPECT_EQ(components, 1);
+}
+
+TEST_F(ButtonExTest, AZoomUnderWayCompletesWhileADialogPausesTheButton) {
+    button->setPressedActionEnabled(true);
+    button->setZoomScale(0.2f);
+    touch(stage::TouchPhase::Began, {100, 100});
+    runFrames(10, 0.01f);
+    touch(stage::TouchPhase::Ended, {100, 100}); // the tap that opens a dialog
+    runFrames(1, 0.01f);
+    ASSERT_GT(containerScale(), 1.01f) << "the zoom back is under way";
+    // What a dialog opening above does: pause every node of the subtree but
+    // those that carry a dialog component.
+    ux::doRecursively(button, [](stage::Node* node) {
+        if (!node->getComponent(ux::dialog::DialogComponent::DefaultName)) {
+            node->pause();
+        }
+    });
+    for (stage::Node* part : button->getContainer()->getProtectedChildren()) {
+        if (!part->getComponent(ux::dialog::DialogComponent::DefaultName)) {
+            part->pause();
+        }
+    }
+    runFrames(10, 0.01f);
+    EXPECT_FLOAT_EQ(containerScale(), 1);
 }
 
 TEST_F(ButtonExTest, MadeFromPicturesItIsScale9) {

@@ -1,7 +1,6 @@
 #include "UXScale9SpriteWithHsv.h"
 #include "UXShaderManager.h"
 #include "UXShaderUtils.h"
-
 #include "render/SceneFixture.h"
 #include "stage/base/Log.h"
 #include "stage/render/Program.h"

@@ -235,7 +235,7 @@ def big_icon_face(rank, suit_number):
     return c.finish()
 
 
-PIP_COLUMNS = {"L": 17.5, "C": 25.0, "R": 32.5}
+PIP_COLUMNS = {"L": 18.5, "C": 25.0, "R": 31.5}
 ROWS4 = [14.5, 28.0, 42.0, 55.5]
 
 
@@ -292,7 +292,7 @@ def classic_face(rank, suit_number):
             suit(c, name, 25, 35, 20)
     else:
         for x, y in _pip_layout(rank):
-            suit(c, name, x, y, 9.5, flip=y > 35.5)
+            suit(c, name, x, y, 8.6, flip=y > 35.5)
     return c.finish()
 
 

@@ -18,14 +18,10 @@ UNIT = SCALE * SUPER
 
 FONT_DIRS = {
     "roboto": "/usr/share/fonts/truetype/roboto/unhinted/RobotoTTF/",
-    "roboto-cond": "/usr/share/fonts/truetype/roboto/unhinted/",
     "dejavu": "/usr/share/fonts/truetype/dejavu/",
 }
 FONTS = {
     "black": FONT_DIRS["roboto"] + "Roboto-Black.ttf",
-    "bold": FONT_DIRS["roboto"] + "Roboto-Bold.ttf",
-    "medium": FONT_DIRS["roboto"] + "Roboto-Medium.ttf",
-    "cond": FONT_DIRS["roboto-cond"] + "RobotoCondensed-Bold.ttf",
     "serif": FONT_DIRS["dejavu"] + "DejaVuSerif-Bold.ttf",
     "serif-cond": FONT_DIRS["dejavu"] + "DejaVuSerifCondensed-Bold.ttf",
     "sans-cond": FONT_DIRS["dejavu"] + "DejaVuSansCondensed-Bold.ttf",

@@ -1,0 +1,252 @@
+// Every picture name that the game, its scene files and its manifests use
+// resolves in the shipped resources, for each art package and in both
+// languages where a name has a -vi/-en form.
+#include "ShippedResources.h"
+
+#include "stage/platform/FileUtils.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+
+namespace resourcetest {
+namespace {
+
+// The names the game builds or quotes: card faces of both styles, backs, the
+// highlight, the counters, avatars, emotions, localised buttons, banners,
+// finishing pictures, flags and the smaller pictures; and the picture files.
+std::vector<std::string> framesTheGameUses() {
+    std::vector<std::string> names;
+    for (const char* rank : {"3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K", "A", "2"}) {
+        for (int suit = 1; suit <= 4; ++suit) {
+            for (const char* prefix : {"big-icon-", "classic-icon-"}) {
+                names.push_back(std::string(prefix) + rank + "-" + std::to_string(suit) + ".png");
+            }
+        }
+    }
+    for (int i = 0; i < 4; ++i) {
+        names.push_back("card-back-" + std::to_string(i) + ".png");
+    }
+    for (int i = 1; i <= 6; ++i) {
+        names.push_back("avatar-" + std::to_string(i) + ".png");
+    }
+    for (const char* button : {"btn-play", "btn-pass", "btn-playnow", "btn-shop", "btn-freechip",
+                               "btn-bigfreechip"}) {
+        names.push_back(std::string(button) + "-vi.png");
+        names.push_back(std::string(button) + "-en.png");
+    }
+    for (const char* name :
+         {"card-hilight.png", "number-bg-classic.png", "number-bg-royal.png", "ahhh.png",
+          "angry.png", "chongmat.png", "cry.png", "cry-2.png", "cry-3.png", "gg.png", "hehe.png",
+          "hehe-2.png", "hehe-3.png", "killyou.png", "killyou-2.png", "oops.png", "pokerface.png",
+          "pudency.png", "sad.png", "sleepy.png", "stick.png", "sweat.png", "btn-sound-on.png",
+          "btn-sound-off.png", "indicator-arrow.png", "flag-vi.png", "flag-en.png", "light.png",
+          "promote-quilmor.png", "promote-zorin.png", "promote-brex.png", "promote-yulpet.png",
+          "TuQuy.png", "Badoithong.png", "Bondoithong.png", "Thang.png", "Nhi.png", "Ba.png",
+          "Thua.png", "Toitrang.png", "Thoi.png", "ToiNhat.png", "ToiNhi.png", "ToiBa.png",
+          "ToiBon.png"}) {
+        names.push_back(name);
+    }
+    return names;
+}
+
+const std::vector<std::string> picturesTheGameUses{
+    "background-0.jpg", "background-1.jpg", "background-2.jpg", "background-3.jpg",
+    "loadding.jpg",     "switch-mask.png",  "switch-on.png",    "switch-off.png",
+    "switch-button.png"};
+
+class Inventory : public ::testing::TestWithParam<Package> {
+protected:
+    void SetUp() override {
+        useGameSearchPaths(GetParam());
+        manifest = readManifests();
+        ASSERT_FALSE(manifest.empty()) << "no manifest under " << resourceRoot() << "manifest";
+        for (const SheetFrames& sheet : readManifestSheets()) {
+            sheets[sheet.plist] = sheet;
+            for (const auto& [frame, rect] : sheet.frames) {
+                frameSheet[frame] = sheet.plist;
+            }
+        }
+        for (const ManifestEntry& entry : manifest) {
+            listedNames.insert(entry.name);
+        }
+    }
+
+    static bool isFile(const std::string& name) {
+        return !stage::FileUtils::getInstance().fullPathForFilename(name).empty();
+    }
+    bool isFrame(const std::string& name) const { return frameSheet.count(name) != 0; }
+    bool isFrameOf(const std::string& sheet, const std::string& name) const {
+        const auto found = sheets.find(sheet);
+        return found != sheets.end() && found->second.frames.count(name) != 0;
+    }
+    // A name from code: a sprite frame of a loaded sheet or a picture file.
+    bool resolves(const std::string& name) const { return isFrame(name) || isFile(name); }
+
+    // What is wrong with one manifest entry, or empty.
+    std::string problemOf(const ManifestEntry& entry) const {
+        const std::string where = entry.source + " " + entry.kind + " " + entry.name;
+        if (entry.kind == "frame") {
+            return isFrameOf(entry.where + ".plist", entry.name)
+                       ? std::string()
+                       : where + ": no such frame in " + entry.where + ".plist";
+        }
+        if (entry.kind == "sheet") {
+            return sheets.at(entry.name).frames.empty() ? where + ": missing or empty"
+                                                        : std::string();
+        }
+        // Pictures, sounds, fonts and string tables are files through the search paths.
+        return isFile(entry.name) ? std::string() : where + ": not found";
+    }
+
+    std::vector<ManifestEntry> manifest;
+    std::map<std::string, SheetFrames> sheets;
+    std::map<std::string, std::string> frameSheet;
+    std::set<std::string> listedNames;
+};
+
+TEST_P(Inventory, EveryManifestEntryResolves) {
+    std::vector<std::string> problems;
+    for (const ManifestEntry& entry : manifest) {
+        if (std::string problem = problemOf(entry); !problem.empty()) {
+            problems.push_back(problem);
+        }
+    }
+    EXPECT_TRUE(problems.empty()) << listed(problems);
+}
+
+TEST_P(Inventory, TheGamesNamesAreListedAndShipped) {
+    std::vector<std::string> problems;
+    for (const std::string& name : framesTheGameUses()) {
+        if (!listedNames.count(name) || !isFrame(name)) {
+            problems.push_back(name + ": not a listed frame of the shipped sheets");
+        }
+    }
+    for (const std::string& name : picturesTheGameUses) {
+        if (!listedNames.count(name) || !isFile(name)) {
+            problems.push_back(name + ": not a listed picture file");
+        }
+    }
+    EXPECT_TRUE(problems.empty()) << listed(problems);
+}
+
+TEST_P(Inventory, LocalisedNamesExistInBothLanguages) {
+    std::vector<std::string> problems;
+    size_t localised = 0;
+    for (const ManifestEntry& entry : manifest) {
+        const std::string other = otherLanguageName(entry.name);
+        if (other.empty()) {
+            continue;
+        }
+        ++localised;
+        if (!listedNames.count(other)) {
+            problems.push_back(entry.source + " " + entry.name + ": no " + other);
+        } else if (entry.kind == "frame" ? !isFrame(other) : !isFile(other)) {
+            problems.push_back(other + ": listed but not shipped");
+        }
+    }
+    EXPECT_GT(localised, 0u);
+    EXPECT_TRUE(problems.empty()) << listed(problems);
+}
+
+// The sprite frames a scene file names: every {"frame": ..., "sheet": ...}
+// value, in properties and in timeline keys alike.
+void collectFrames(const nlohmann::json& node,
+                   std::vector<std::pair<std::string, std::string>>& found) {
+    if (node.is_object()) {
+        const auto frame = node.find("frame");
+        if (frame != node.end() && frame->is_string()) {
+            const auto sheet = node.find("sheet");
+            found.emplace_back(sheet != node.end() && sheet->is_string() ? sheet->get<std::string>()
+                                                                        : std::string(),
+                               frame->get<std::string>());
+        }
+        for (const auto& [key, value] : node.items()) {
+            collectFrames(value, found);
+        }
+    } else if (node.is_array()) {
+        for (const auto& value : node) {
+            collectFrames(value, found);
+        }
+    }
+}
+
+TEST_P(Inventory, SceneFilePicturesResolve) {
+    std::vector<std::string> problems;
+    for (const std::string& path : filesUnder(resourceRoot(), {".json"})) {
+        std::ifstream in(path);
+        const nlohmann::json scene = nlohmann::json::parse(in, nullptr, false);
+        if (scene.is_discarded()) {
+            problems.push_back(path + ": not JSON");
+            continue;
+        }
+        std::vector<std::pair<std::string, std::string>> frames;
+        collectFrames(scene, frames);
+        for (const auto& [sheet, frame] : frames) {
+            const bool ok = sheet.empty() ? isFile(frame) : isFrameOf(sheet, frame);
+            if (!ok) {
+                problems.push_back(path + ": " + (sheet.empty() ? "picture " : sheet + " frame ") +
+                                   frame);
+            }
+            const std::string other = otherLanguageName(frame);
+            if (!other.empty() && !resolves(other)) {
+                problems.push_back(path + ": " + frame + " has no " + other);
+            }
+        }
+    }
+    EXPECT_TRUE(problems.empty()) << listed(problems);
+}
+
+// Whole picture names quoted in the game's sources (not its tests, whose
+// fixtures may name missing pictures on purpose).
+std::set<std::string> pictureNamesInSources() {
+    static const std::regex quoted(R"re("([A-Za-z0-9_][A-Za-z0-9_.\-]*\.(?:png|jpg))")re");
+    std::set<std::string> names;
+    const std::string sources = THIRTEEN_GAME_SOURCES;
+    for (const std::string& path : filesUnder(sources, {".cpp", ".h", ".hpp"})) {
+        if (path.find("/tests/") != std::string::npos) {
+            continue;
+        }
+        std::ifstream in(path);
+        std::stringstream text;
+        text << in.rdbuf();
+        const std::string content = text.str();
+        for (auto it = std::sregex_iterator(content.begin(), content.end(), quoted);
+             it != std::sregex_iterator(); ++it) {
+            names.insert((*it)[1].str());
+        }
+    }
+    return names;
+}
+
+TEST_P(Inventory, PictureNamesInTheGamesSourcesResolve) {
+    std::vector<std::string> problems;
+    for (const std::string& name : pictureNamesInSources()) {
+        if (!resolves(name)) {
+            problems.push_back(name + ": neither a frame nor a picture file");
+        }
+        const std::string other = otherLanguageName(name);
+        if (!other.empty() && !resolves(other)) {
+            problems.push_back(name + ": no " + other);
+        }
+    }
+    EXPECT_TRUE(problems.empty()) << listed(problems);
+}
+
+INSTANTIATE_TEST_SUITE_P(Packages, Inventory, ::testing::ValuesIn(packages()),
+                         [](const auto& info) { return printName(info.param); });
+
+TEST(LanguageNames, SwapTheSuffixBeforeTheExtension) {
+    EXPECT_EQ(otherLanguageName("btn-play-vi.png"), "btn-play-en.png");
+    EXPECT_EQ(otherLanguageName("btn-play-pressed-en.png"), "btn-play-pressed-vi.png");
+    EXPECT_EQ(otherLanguageName("flag-vi.png"), "flag-en.png");
+    EXPECT_EQ(otherLanguageName("btn-sound-on.png"), "");
+    EXPECT_EQ(otherLanguageName("vi.png"), "");
+}
+
+} // namespace
+} // namespace resourcetest

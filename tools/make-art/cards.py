@@ -387,7 +387,7 @@ def number_background(style):
         l.circle(13, 13, 12, fill="#ffffff")
     gradient_shape(c, disc, lighter(base, 0.3), darker(base, 0.25))
     c.circle(13, 13, 12, outline=rim, width=1.4)
-    c.chord(4, 3, 22, 14, 180, 360, (255, 255, 255, 60))
+    c.ellipse(6, 3.5, 20, 11, fill=(255, 255, 255, 45))
     return c.finish()
 
 

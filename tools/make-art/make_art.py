@@ -71,17 +71,38 @@ def groups():
     return card_frames, other
 
 
-def manifest_lines(sheets, images, kinds):
+# The stretchable panels: their cap insets in points (left, top, right, bottom),
+# for scene files that show them as scale-9 sprites.
+SCALE9 = {
+    "dialog-frame.png": (30, 30, 30, 30),
+    "panel-inner.png": (12, 12, 12, 12),
+    "title-ribbon.png": (40, 0, 40, 0),
+    "avatar-border.png": (18, 18, 18, 18),
+    "money-panel.png": (11, 10, 11, 10),
+    "row-background.png": (8, 8, 8, 8),
+    "row-background-user.png": (8, 8, 8, 8),
+    "menu-panel.png": (14, 14, 14, 14),
+    "separator.png": (2, 0, 2, 0),
+}
+for colour in ("green", "orange", "red", "blue", "grey", "gold"):
+    for state in ("", "-pressed"):
+        SCALE9[f"btn-{colour}{state}.png"] = (20, 19, 20, 19)
+
+
+def manifest_lines(sheets, images):
     lines = [
-        "# The game's pictures: <kind> <name> <where>",
-        "# kind: frame (a sprite frame in the named sheet) or image (a picture file",
-        "# in the resolution folders). Made by tools/make-art; do not edit by hand.",
+        "# The game's pictures: <kind> <name> <where> [scale9:<left>,<top>,<right>,<bottom>]",
+        "# kind: sheet (a sprite sheet), frame (a sprite frame in the named sheet) or image",
+        "# (a picture file in the resolution folders); scale9 gives a panel's cap insets",
+        "# in points. Made by tools/make-art; do not edit by hand.",
     ]
     for sheet in sheets:
         lines.append(f"sheet {sheet.name}.plist {SHEET_FOLDER}")
     for sheet in sheets:
         for name in sorted(sheet.frames):
-            lines.append(f"frame {name} {sheet.name}")
+            insets = SCALE9.get(name)
+            note = " scale9:" + ",".join(str(v) for v in insets) if insets else ""
+            lines.append(f"frame {name} {sheet.name}{note}")
     for name in sorted(images):
         lines.append(f"image {name} {SHEET_FOLDER}")
     return "\n".join(lines) + "\n"
@@ -110,7 +131,7 @@ def main():
         for name, picture in images.items():
             write_if_changed(os.path.join(base, name), encoded(reduced(picture, factor), name))
     write_if_changed(os.path.join(args.out, "manifest", "art.txt"),
-                     manifest_lines(sheets, images, None).encode())
+                     manifest_lines(sheets, images).encode())
     frames = sum(len(s.frames) for s in sheets)
     print(f"make-art: {len(sheets)} sheets, {frames} frames, {len(images)} pictures "
           f"in {args.out}")

@@ -647,6 +647,55 @@ def promote_icon(key):
     return c.finish()
 
 
+def rate_stars():
+    """Five gold stars for the rating prompt."""
+    c = Canvas(130, 28)
+    for k in range(5):
+        x = 15 + k * 25
+
+        def shape(l, x=x):
+            l.polygon(star_points(x, 14.5, 11.5, 5), fill=WHITE)
+        drop_shadow(c, shape, 0, 0.8, 0.8, 110)
+        c.polygon(star_points(x, 14.5, 11.5, 5), fill="#b86a00")
+        gradient_shape(c, lambda l, x=x: l.polygon(star_points(x, 14.5, 10, 4.3), fill=WHITE),
+                       "#fff7a0", "#f5a412")
+    return c.finish()
+
+
+def gift_box():
+    c = Canvas(72, 72)
+
+    def box(l):
+        l.rounded(10, 30, 62, 66, 4, fill=WHITE)
+    drop_shadow(c, box, 0, 1.5, 1.5, 120)
+    gradient_shape(c, box, "#ff6a6a", "#b8141e")
+    gradient_shape(c, lambda l: l.rounded(6, 22, 66, 34, 3, fill=WHITE), "#ff8a8a", "#c8242e")
+    c.rounded(32, 22, 40, 66, 1, fill="#ffd54a")
+    c.rounded(6, 26, 66, 30, 0, fill=(255, 213, 74, 120))
+    for x0, x1 in ((18, 36), (36, 54)):
+        c.ellipse(x0, 8, x1, 24, outline="#ffd54a", width=3)
+    c.circle(36, 22, 4, fill="#ffe07a")
+    return c.finish()
+
+
+def chip_pile():
+    c = Canvas(80, 56)
+    colors = ["#e23b3b", "#2f6fe0", "#222228", "#e8a317", "#2c9a4e"]
+    for column, (x, height) in enumerate(((22, 4), (40, 6), (58, 3))):
+        for k in range(height):
+            y = 46 - k * 5
+            c.ellipse(x - 13, y - 5, x + 13, y + 5, fill=darker(colors[(column + k) % 5], 0.35))
+            c.ellipse(x - 13, y - 7, x + 13, y + 3, fill=colors[(column + k) % 5])
+            c.ellipse(x - 8, y - 5, x + 8, y + 1, outline=(255, 255, 255, 170), width=0.8)
+    return c.finish()
+
+
+def separator():
+    c = Canvas(100, 4)
+    c.rounded(0, 1, 100, 3, 1, fill=(225, 180, 83, 255))
+    return c.finish()
+
+
 # --- everything ------------------------------------------------------------------------------
 
 LOCALISED = {
@@ -746,6 +795,10 @@ def all_ui_frames():
     for index in range(4):
         frames[f"background-thumb-{index}.png"] = background_thumb(index)
     frames["badge-noad.png"] = no_ad_badge()
+    frames["rate-stars.png"] = rate_stars()
+    frames["gift-box.png"] = gift_box()
+    frames["chip-pile.png"] = chip_pile()
+    frames["separator.png"] = separator()
     frames["logo-game.png"] = logo()
     frames["logo-title.png"] = logo(180, 44, with_cards=False)
     return frames

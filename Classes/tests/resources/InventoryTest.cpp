@@ -9,9 +9,9 @@
 #include <nlohmann/json.hpp>
 
 #include <fstream>
-#include <regex>
+#include <algorithm>
+#include <cctype>
 #include <set>
-#include <sstream>
 
 namespace resourcetest {
 namespace {
@@ -201,10 +201,25 @@ TEST_P(Inventory, SceneFilePicturesResolve) {
     EXPECT_TRUE(problems.empty()) << listed(problems);
 }
 
+// A whole picture name: letters, digits, '_', '.' and '-', not starting with
+// '-' (a suffix such as "-vi.png" is not a name), ending in .png or .jpg.
+bool isPictureName(const std::string& text) {
+    auto endsWith = [&text](const char* end) {
+        const std::string tail(end);
+        return text.size() > tail.size() && text.compare(text.size() - tail.size(), tail.size(),
+                                                         tail) == 0;
+    };
+    if (text.empty() || text[0] == '-' || text[0] == '.' || !(endsWith(".png") || endsWith(".jpg"))) {
+        return false;
+    }
+    return std::all_of(text.begin(), text.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.' || c == '-';
+    });
+}
+
 // Whole picture names quoted in the game's sources (not its tests, whose
 // fixtures may name missing pictures on purpose).
 std::set<std::string> pictureNamesInSources() {
-    static const std::regex quoted(R"re("([A-Za-z0-9_][A-Za-z0-9_.\-]*\.(?:png|jpg))")re");
     std::set<std::string> names;
     const std::string sources = THIRTEEN_GAME_SOURCES;
     for (const std::string& path : filesUnder(sources, {".cpp", ".h", ".hpp"})) {
@@ -212,12 +227,19 @@ std::set<std::string> pictureNamesInSources() {
             continue;
         }
         std::ifstream in(path);
-        std::stringstream text;
-        text << in.rdbuf();
-        const std::string content = text.str();
-        for (auto it = std::sregex_iterator(content.begin(), content.end(), quoted);
-             it != std::sregex_iterator(); ++it) {
-            names.insert((*it)[1].str());
+        std::string line;
+        while (std::getline(in, line)) {
+            for (size_t open = line.find('"'); open != std::string::npos;) {
+                const size_t close = line.find('"', open + 1);
+                if (close == std::string::npos) {
+                    break;
+                }
+                const std::string quoted = line.substr(open + 1, close - open - 1);
+                if (isPictureName(quoted)) {
+                    names.insert(quoted);
+                }
+                open = line.find('"', close + 1);
+            }
         }
     }
     return names;
@@ -239,6 +261,15 @@ TEST_P(Inventory, PictureNamesInTheGamesSourcesResolve) {
 
 INSTANTIATE_TEST_SUITE_P(Packages, Inventory, ::testing::ValuesIn(packages()),
                          [](const auto& info) { return printName(info.param); });
+
+TEST(SourceNames, OnlyWholePictureNamesCount) {
+    EXPECT_TRUE(isPictureName("card-hilight.png"));
+    EXPECT_TRUE(isPictureName("loadding.jpg"));
+    EXPECT_FALSE(isPictureName("-vi.png"));
+    EXPECT_FALSE(isPictureName("avatar-%d.png"));
+    EXPECT_FALSE(isPictureName("pack-0.plist"));
+    EXPECT_FALSE(isPictureName(".png"));
+}
 
 TEST(LanguageNames, SwapTheSuffixBeforeTheExtension) {
     EXPECT_EQ(otherLanguageName("btn-play-vi.png"), "btn-play-en.png");

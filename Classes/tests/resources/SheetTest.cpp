@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 namespace resourcetest {
 namespace {
 
@@ -89,6 +91,29 @@ TEST_P(Sheets, PictureFilesDecode) {
         EXPECT_NE(stage::TextureCache::getInstance().addImage(path), nullptr) << entry.name;
     }
     EXPECT_GT(pictures, 0u);
+}
+
+// A scale-9 frame keeps a middle to stretch between its cap insets.
+TEST_P(Sheets, ScaleNineInsetsLeaveAMiddle) {
+    std::map<std::string, stage::Rect> frames;
+    for (const SheetFrames& sheet : readManifestSheets()) {
+        frames.insert(sheet.frames.begin(), sheet.frames.end());
+    }
+    size_t panels = 0;
+    for (const ManifestEntry& entry : readManifests()) {
+        float left = 0, top = 0, right = 0, bottom = 0;
+        if (std::sscanf(entry.notes.c_str(), "scale9:%f,%f,%f,%f", &left, &top, &right,
+                        &bottom) != 4) {
+            continue;
+        }
+        ++panels;
+        ASSERT_TRUE(frames.count(entry.name)) << entry.name;
+        const stage::Size size = frames[entry.name].size;
+        const float scale = GetParam().contentScale;
+        EXPECT_LT((left + right) * scale, size.width) << entry.name;
+        EXPECT_LT((top + bottom) * scale, size.height) << entry.name;
+    }
+    EXPECT_GT(panels, 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Packages, Sheets, ::testing::ValuesIn(packages()),

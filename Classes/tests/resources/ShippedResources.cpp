@@ -53,7 +53,8 @@ std::vector<ManifestEntry> readManifests() {
             }
             std::istringstream fields(line);
             ManifestEntry entry;
-            fields >> entry.kind >> entry.name >> entry.where;
+            fields >> entry.kind >> entry.name >> entry.where >> std::ws;
+            std::getline(fields, entry.notes);
             entry.source = fs::path(path).filename().string() + ":" + std::to_string(number);
             if (!entry.name.empty()) {
                 entries.push_back(entry);

@@ -34,6 +34,7 @@ struct ManifestEntry {
     std::string kind;
     std::string name;
     std::string where;
+    std::string notes;  // what follows, such as "scale9:30,30,30,30"
     std::string source; // manifest file and line, for messages
 };
 // Every entry of every manifest under manifest/, in file order.

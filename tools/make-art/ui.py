@@ -483,11 +483,16 @@ def dialog_frame():
     return c.finish()
 
 
-def inner_panel():
-    c = Canvas(40, 40)
-    c.rounded(1, 1, 39, 39, 8, fill=(6, 14, 32, 150))
-    c.rounded(1, 1, 39, 39, 8, outline=(255, 255, 255, 50), width=0.8)
+def flat_panel(width, height, radius, fill, outline, line):
+    """A rounded panel of one colour with a thin rim."""
+    c = Canvas(width, height)
+    c.rounded(1, 1, width - 1, height - 1, radius, fill=fill)
+    c.rounded(1, 1, width - 1, height - 1, radius, outline=outline, width=line)
     return c.finish()
+
+
+def inner_panel():
+    return flat_panel(40, 40, 8, (6, 14, 32, 150), (255, 255, 255, 50), 0.8)
 
 
 def title_ribbon():
@@ -509,10 +514,7 @@ def avatar_border():
 
 
 def money_panel():
-    c = Canvas(80, 22)
-    c.rounded(1, 1, 79, 21, 10, fill=(0, 0, 0, 150))
-    c.rounded(1, 1, 79, 21, 10, outline=(255, 215, 90, 200), width=0.8)
-    return c.finish()
+    return flat_panel(80, 22, 10, (0, 0, 0, 150), (255, 215, 90, 200), 0.8)
 
 
 def row_background(user):
@@ -521,17 +523,12 @@ def row_background(user):
         gradient_shape(c, lambda l: l.rounded(1, 1, 59, 23, 6, fill=WHITE), (255, 214, 90, 210),
                        (214, 140, 20, 210))
         c.rounded(1, 1, 59, 23, 6, outline="#fff2b0", width=0.8)
-    else:
-        c.rounded(1, 1, 59, 23, 6, fill=(0, 0, 0, 120))
-        c.rounded(1, 1, 59, 23, 6, outline=(255, 255, 255, 60), width=0.6)
-    return c.finish()
+        return c.finish()
+    return flat_panel(60, 24, 6, (0, 0, 0, 120), (255, 255, 255, 60), 0.6)
 
 
 def menu_panel():
-    c = Canvas(60, 60)
-    c.rounded(1, 1, 59, 59, 10, fill=(14, 28, 58, 235))
-    c.rounded(1, 1, 59, 59, 10, outline="#e1b453", width=1.2)
-    return c.finish()
+    return flat_panel(60, 60, 10, (14, 28, 58, 235), "#e1b453", 1.2)
 
 
 def promotion_tab():
@@ -732,6 +729,36 @@ MENU_ICONS = {
     "icon-help": icon_question,
 }
 
+# Frames made by one call each, by name.
+SINGLE_FRAMES = {
+    "lucky-star.png": lucky_star,
+    "special-indicator.png": special_indicator,
+    "pass-mark.png": pass_mark,
+    "icon-chip.png": chip_icon,
+    "indicator-selected.png": selected_indicator,
+    "waiting-spinner.png": waiting_spinner,
+    "round-light.png": round_light,
+    "dialog-frame.png": dialog_frame,
+    "panel-inner.png": inner_panel,
+    "title-ribbon.png": title_ribbon,
+    "avatar-border.png": avatar_border,
+    "money-panel.png": money_panel,
+    "row-background.png": lambda: row_background(False),
+    "row-background-user.png": lambda: row_background(True),
+    "menu-panel.png": menu_panel,
+    "promotion-tab.png": promotion_tab,
+    "promotion-arrow.png": promotion_arrow,
+    "table-button.png": table_button,
+    "table-button-pressed.png": lambda: table_button(True),
+    "badge-noad.png": no_ad_badge,
+    "rate-stars.png": rate_stars,
+    "gift-box.png": gift_box,
+    "chip-pile.png": chip_pile,
+    "separator.png": separator,
+    "logo-game.png": logo,
+    "logo-title.png": lambda: logo(180, 44, with_cards=False),
+}
+
 
 def menu_icon(draw_icon):
     c = Canvas(32, 32)
@@ -771,36 +798,12 @@ def all_ui_frames():
         frames[name] = finishing_picture(words, colors, face)
     for key in ("quilmor", "zorin", "brex", "yulpet"):
         frames[f"promote-{key}.png"] = promote_icon(key)
-    frames["lucky-star.png"] = lucky_star()
-    frames["special-indicator.png"] = special_indicator()
-    frames["pass-mark.png"] = pass_mark()
-    frames["icon-chip.png"] = chip_icon()
-    frames["indicator-selected.png"] = selected_indicator()
-    frames["waiting-spinner.png"] = waiting_spinner()
-    frames["round-light.png"] = round_light()
-    frames["dialog-frame.png"] = dialog_frame()
-    frames["panel-inner.png"] = inner_panel()
-    frames["title-ribbon.png"] = title_ribbon()
-    frames["avatar-border.png"] = avatar_border()
-    frames["money-panel.png"] = money_panel()
-    frames["row-background.png"] = row_background(False)
-    frames["row-background-user.png"] = row_background(True)
-    frames["menu-panel.png"] = menu_panel()
-    frames["promotion-tab.png"] = promotion_tab()
-    frames["promotion-arrow.png"] = promotion_arrow()
+    for name, make in SINGLE_FRAMES.items():
+        frames[name] = make()
     for tier in range(4):
         frames[f"room-{tier + 1}.png"] = room_plaque(tier)
-    frames["table-button.png"] = table_button()
-    frames["table-button-pressed.png"] = table_button(True)
     for index in range(4):
         frames[f"background-thumb-{index}.png"] = background_thumb(index)
-    frames["badge-noad.png"] = no_ad_badge()
-    frames["rate-stars.png"] = rate_stars()
-    frames["gift-box.png"] = gift_box()
-    frames["chip-pile.png"] = chip_pile()
-    frames["separator.png"] = separator()
-    frames["logo-game.png"] = logo()
-    frames["logo-title.png"] = logo(180, 44, with_cards=False)
     return frames
 
 

@@ -262,6 +262,24 @@ TEST_P(Inventory, PictureNamesInTheGamesSourcesResolve) {
 INSTANTIATE_TEST_SUITE_P(Packages, Inventory, ::testing::ValuesIn(packages()),
                          [](const auto& info) { return printName(info.param); });
 
+TEST(SceneFileNames, FramesOfPropertiesAndTimelineKeysAreFound) {
+    const nlohmann::json scene = nlohmann::json::parse(R"({
+      "version": 1,
+      "root": { "class": "Node", "children": [
+        { "class": "Sprite", "properties": [
+            { "name": "spriteFrame", "type": "spriteFrame",
+              "value": { "sheet": "pack-1.plist", "frame": "btn-play-vi.png" } } ],
+          "tracks": [ { "timeline": "intro", "property": "spriteFrame",
+            "keys": [ { "time": 0, "value": { "sheet": "pack-0.plist", "frame": "card-back-0.png" } },
+                      { "time": 1, "value": { "frame": "background-0.jpg" } } ] } ] } ] } })");
+    std::vector<std::pair<std::string, std::string>> frames;
+    collectFrames(scene, frames);
+    const std::vector<std::pair<std::string, std::string>> expected{
+        {"pack-1.plist", "btn-play-vi.png"}, {"pack-0.plist", "card-back-0.png"},
+        {"", "background-0.jpg"}};
+    EXPECT_EQ(frames, expected);
+}
+
 TEST(SourceNames, OnlyWholePictureNamesCount) {
     EXPECT_TRUE(isPictureName("card-hilight.png"));
     EXPECT_TRUE(isPictureName("loadding.jpg"));

@@ -209,8 +209,10 @@ def emotion(name):
         _brows(c, "angry")
         _eyes(c, "glare", 22)
         _mouth(c, "frown")
-        for x0 in (37, 40.5):
-            c.line([(x0, 4), (x0 + 2, 7), (x0, 10)], (255, 255, 255, 220), 1.1)
+        # Steam puffing from both sides of the head.
+        for side in (-1, 1):
+            for k, (dx, dy, r) in enumerate(((17.5, -15.5, 2.6), (19.8, -19, 2.1), (21.5, -22, 1.6))):
+                c.circle(24 + side * dx, 25 + dy, r, fill=(255, 255, 255, 230))
     elif name == "ahhh":
         _face(c)
         _brows(c, "raised", 13.5)

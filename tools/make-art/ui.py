@@ -2,8 +2,8 @@
 
 import math
 
-from draw import (Canvas, darker, drop_shadow, gloss, glow, gradient_shape, lighter, mix, rgba,
-                  star_points)
+from draw import (Canvas, clip_onto, darker, drop_shadow, gloss, glow, gradient_shape, lighter,
+                  mix, rgba, star_points)
 from cards import suit
 
 WHITE = "#ffffff"
@@ -272,7 +272,9 @@ def ribbon(c, x0, y0, x1, y1, colors, tails=True):
     gradient_shape(c, band, top, bottom, box=(x0, y0, x1, y1))
     c.polygon([(x0 + h * 0.2, y0), (x1 - h * 0.2, y0), (x1, y0 + h / 2), (x1 - h * 0.2, y1),
                (x0 + h * 0.2, y1), (x0, y0 + h / 2)], outline="#ffe08a", width=0.9)
-    gloss(c, x0 + h * 0.2, y0 + 0.5, x1 - h * 0.2, y1, h * 0.2, 70)
+    shine = c.layer()
+    gloss(shine, x0 + h * 0.1, y0 + 0.5, x1 - h * 0.1, y1, h * 0.15, 70)
+    clip_onto(c, shine, band)
 
 
 def banner(text, colors=("#e8413a", "#8a0f18"), width=220, height=64):
@@ -340,8 +342,6 @@ def flag_en():
     flag.rounded(0, 11, 48, 21, 0, fill=WHITE)
     flag.rounded(21, 0, 27, 32, 0, fill="#c8102e")
     flag.rounded(0, 13, 48, 19, 0, fill="#c8102e")
-    from draw import clip_onto
-
     def shape(l):
         l.rounded(1, 1, 47, 31, 3, fill=WHITE)
     clip_onto(c, flag, shape)
@@ -555,9 +555,9 @@ def room_plaque(tier):
     c = Canvas(130, 90)
     _button_body(c, 2, 2, 128, 86, 14, colors, False)
     for k in range(tier + 1):
-        x = 65 - tier * 9 + k * 18
-        for j in range(3):
-            icon_chip(c, x, 50 - j * 4.5, 9, ["#e23b3b", "#2f6fe0", "#222228", "#e8a317"][(k + j) % 4])
+        x = 65 - tier * 13 + k * 26
+        for j in range(2 + tier):
+            icon_chip(c, x, 52 - j * 5, 12, ["#e23b3b", "#2f6fe0", "#222228", "#e8a317"][(k + j) % 4])
     for k in range(tier + 1):
         x = 65 - tier * 7 + k * 14
         c.polygon(star_points(x, 72, 5, 2.2), fill="#fff6c0")

@@ -4,8 +4,7 @@ import math
 
 from PIL import Image, ImageChops
 
-from draw import (Canvas, darker, fill_masked, gradient_shape, lighter, mix, rgba, shape_mask,
-                  star_points)
+from draw import Canvas, darker, gradient_shape, lighter, mix, rgba, shape_mask
 
 CARD_W, CARD_H = 50, 70
 RANKS = ["3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K", "A", "2"]
@@ -404,7 +403,3 @@ def all_card_frames():
     frames["number-bg-classic.png"] = number_background("classic")
     frames["number-bg-royal.png"] = number_background("royal")
     return frames
-
-
-# Keep the unused helpers importable for the other modules.
-__all__ = ["suit", "figure", "all_card_frames", "star_points", "fill_masked", "RED", "BLACK"]

@@ -17,6 +17,7 @@ two runs give the same files.
 import argparse
 import os
 import sys
+from io import BytesIO
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
@@ -44,7 +45,6 @@ def write_if_changed(path, data):
 
 
 def encoded(picture, name):
-    from io import BytesIO
     buffer = BytesIO()
     if name.endswith(".jpg"):
         picture.convert("RGB").save(buffer, "JPEG", quality=88, optimize=True)

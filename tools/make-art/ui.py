@@ -2,9 +2,12 @@
 
 import math
 
+from PIL import Image, ImageChops, ImageFilter
+
 from draw import (Canvas, clip_onto, darker, drop_shadow, gloss, glow, gradient_shape, lighter,
-                  mix, rgba, star_points)
+                  radial_gradient, star_points)
 from cards import suit
+from tables import felt_colors
 
 WHITE = "#ffffff"
 OUTLINE_DARK = (0, 0, 0, 150)
@@ -373,7 +376,6 @@ def indicator_arrow():
 def light_band():
     """A soft vertical band of white light for the promotion tab's sweep."""
     c = Canvas(24, 90)
-    from PIL import Image
     w, h = c.image.size
     band = Image.new("RGBA", (w, h), (255, 255, 255, 0))
     for x in range(w):
@@ -385,7 +387,6 @@ def light_band():
     for y in range(h):
         t = min(1.0, min(y, h - 1 - y) / (h * 0.2))
         fade.putpixel((0, y), round(255 * t))
-    from PIL import ImageChops
     band.putalpha(ImageChops.multiply(band.getchannel("A"), fade.resize((w, h))))
     c.image = band
     return c.finish()
@@ -456,14 +457,10 @@ def round_light():
     for k in range(16):
         a0 = k * 22.5
         c.pieslice(4, 4, 156, 156, a0, a0 + 11, (255, 236, 140, 120))
-    from PIL import ImageFilter
     c.image = c.image.filter(ImageFilter.GaussianBlur(c.p(0.6)))
-    fade = c.layer()
-    from draw import radial_gradient
-    from PIL import ImageChops
+    # The rays fade out toward their ends.
     ramp = radial_gradient(*c.image.size, (255, 255, 255, 255), (255, 255, 255, 0), 1.4)
     c.image.putalpha(ImageChops.multiply(c.image.getchannel("A"), ramp.getchannel("A")))
-    del fade
     return c.finish()
 
 
@@ -573,7 +570,6 @@ def table_button(pressed=False):
 
 
 def background_thumb(index):
-    from tables import felt_colors
     top, bottom = felt_colors(index)
     c = Canvas(80, 48)
     gradient_shape(c, lambda l: l.rounded(1, 1, 79, 47, 6, fill=WHITE), top, bottom)
@@ -805,6 +801,3 @@ def all_ui_frames():
     for index in range(4):
         frames[f"background-thumb-{index}.png"] = background_thumb(index)
     return frames
-
-
-__all__ = ["all_ui_frames", "mix", "rgba", "lighter"]

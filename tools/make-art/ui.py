@@ -235,6 +235,62 @@ def icon_f(c, cx, cy, r):
     c.text(cx + r * 0.08, cy + r * 0.1, "f", "black", r * 1.8, WHITE)
 
 
+def icon_note(c, cx, cy, r):
+    """A pair of beamed quavers: music."""
+    for x in (cx - r * 0.45, cx + r * 0.55):
+        c.ellipse(x - r * 0.42, cy + r * 0.38, x + r * 0.28, cy + r * 0.85, fill=WHITE)
+        c.line([(x + r * 0.22, cy + r * 0.6), (x + r * 0.22, cy - r * 0.7)], WHITE, r * 0.16)
+    c.polygon([(cx - r * 0.31, cy - r * 0.95), (cx + r * 0.85, cy - r * 0.75),
+               (cx + r * 0.85, cy - r * 0.45), (cx - r * 0.31, cy - r * 0.65)], fill=WHITE)
+
+
+def icon_globe(c, cx, cy, r):
+    c.circle(cx, cy, r * 0.9, outline=WHITE, width=r * 0.14)
+    c.ellipse(cx - r * 0.4, cy - r * 0.9, cx + r * 0.4, cy + r * 0.9, outline=WHITE,
+              width=r * 0.12)
+    c.line([(cx - r * 0.9, cy), (cx + r * 0.9, cy)], WHITE, r * 0.12)
+    c.line([(cx, cy - r * 0.9), (cx, cy + r * 0.9)], WHITE, r * 0.12)
+    for dy in (-0.45, 0.45):
+        half = math.sqrt(1 - (dy / 0.9) ** 2) * 0.9
+        c.line([(cx - r * half, cy + dy * r), (cx + r * half, cy + dy * r)], WHITE, r * 0.1)
+
+
+def icon_gauge(c, cx, cy, r):
+    """A speedometer: the computer seats' difficulty."""
+    c.arc(cx - r * 0.95, cy - r * 0.85, cx + r * 0.95, cy + r * 1.05, 180, 360, WHITE, r * 0.2)
+    for k in range(5):
+        a = math.radians(180 + k * 45)
+        c.line([(cx + math.cos(a) * r * 0.55, cy + 0.1 * r + math.sin(a) * r * 0.55),
+                (cx + math.cos(a) * r * 0.7, cy + 0.1 * r + math.sin(a) * r * 0.7)], WHITE, r * 0.1)
+    c.line([(cx, cy + r * 0.1), (cx + r * 0.45, cy - r * 0.4)], "#ffd54a", r * 0.16)
+    c.circle(cx, cy + r * 0.1, r * 0.16, fill=WHITE)
+
+
+def icon_picture(c, cx, cy, r):
+    """A framed landscape: the table background."""
+    c.rounded(cx - r * 0.95, cy - r * 0.7, cx + r * 0.95, cy + r * 0.7, r * 0.12, outline=WHITE,
+              width=r * 0.14)
+    c.polygon([(cx - r * 0.75, cy + r * 0.5), (cx - r * 0.2, cy - r * 0.15),
+               (cx + r * 0.15, cy + r * 0.2), (cx + r * 0.4, cy), (cx + r * 0.75, cy + r * 0.5)],
+              fill=WHITE)
+    c.circle(cx + r * 0.45, cy - r * 0.35, r * 0.14, fill=WHITE)
+
+
+def icon_person(c, cx, cy, r):
+    c.circle(cx, cy - r * 0.4, r * 0.38, fill=WHITE)
+    c.chord(cx - r * 0.75, cy + r * 0.05, cx + r * 0.75, cy + r * 1.4, 180, 360, WHITE)
+
+
+def icon_megaphone(c, cx, cy, r):
+    c.polygon([(cx - r * 0.7, cy - r * 0.25), (cx + r * 0.5, cy - r * 0.8),
+               (cx + r * 0.5, cy + r * 0.8), (cx - r * 0.7, cy + r * 0.25)], fill=WHITE)
+    c.rounded(cx - r * 0.95, cy - r * 0.3, cx - r * 0.55, cy + r * 0.3, r * 0.08, fill=WHITE)
+    c.line([(cx - r * 0.5, cy + r * 0.3), (cx - r * 0.3, cy + r * 0.85)], WHITE, r * 0.2)
+    for k, rr in enumerate((0.2, 0.45)):
+        c.arc(cx + r * 0.5 - r * rr, cy - r * rr, cx + r * 0.5 + r * rr + r * 0.2, cy + r * rr, -45,
+              45, WHITE, r * 0.1)
+
+
 def icon_grid(c, cx, cy, r):
     for i in (-1, 1):
         for j in (-1, 1):
@@ -683,6 +739,23 @@ def chip_pile():
     return c.finish()
 
 
+def ads_background():
+    """The ad space's backdrop, stretched over its area."""
+    c = Canvas(120, 60)
+    gradient_shape(c, lambda l: l.rounded(1, 1, 119, 59, 6, fill=WHITE), (20, 30, 50, 200),
+                   (8, 12, 24, 220))
+    c.rounded(1, 1, 119, 59, 6, outline=(255, 255, 255, 70), width=0.8)
+    return c.finish()
+
+
+def ads_text():
+    """The word in the middle of the ad space."""
+    c = Canvas(90, 30)
+    icon_megaphone(c, 14, 15, 10)
+    c.text(56, 15, "ADS", "black", 17, (255, 255, 255, 200))
+    return c.finish()
+
+
 def separator():
     c = Canvas(100, 4)
     c.rounded(0, 1, 100, 3, 1, fill=(225, 180, 83, 255))
@@ -723,6 +796,13 @@ MENU_ICONS = {
     "icon-fanpage": icon_f,
     "icon-rate": icon_heart_thumb,
     "icon-help": icon_question,
+    "icon-sound": lambda c, x, y, r: icon_speaker(c, x, y, r, True),
+    "icon-music": icon_note,
+    "icon-language": icon_globe,
+    "icon-difficulty": icon_gauge,
+    "icon-cards": icon_cards,
+    "icon-background": icon_picture,
+    "icon-avatar": icon_person,
 }
 
 # Frames made by one call each, by name.
@@ -751,6 +831,8 @@ SINGLE_FRAMES = {
     "gift-box.png": gift_box,
     "chip-pile.png": chip_pile,
     "separator.png": separator,
+    "ads-background.png": ads_background,
+    "ads-text.png": ads_text,
     "logo-game.png": logo,
     "logo-title.png": lambda: logo(180, 44, with_cards=False),
 }

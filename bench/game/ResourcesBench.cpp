@@ -6,6 +6,7 @@
 #include "ShippedResources.h"
 
 #include "stage/platform/FileUtils.h"
+#include "stage/render/Image.h"
 #include "stage/render/OffscreenView.h"
 #include "stage/render/SpriteFrameCache.h"
 #include "stage/render/TextureCache.h"
@@ -14,6 +15,8 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -92,5 +95,29 @@ void LoadAllSheets(benchmark::State& state) {
     stage::Director::getInstance().runFrame(1.0f / 60);
 }
 BENCHMARK(LoadAllSheets)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The PNG decoding alone, without GL: the share of the load that the pictures'
+// size and compression decide.
+void DecodeSheetPictures(benchmark::State& state) {
+    resourcetest::useGameSearchPaths(resourcetest::packages().front());
+    std::vector<std::string> paths;
+    for (int n = 0;; ++n) {
+        const std::string path = stage::FileUtils::getInstance().fullPathForFilename(
+            "pack-" + std::to_string(n) + ".png");
+        if (path.empty()) {
+            break;
+        }
+        paths.push_back(path);
+    }
+    for (auto _ : state) {
+        for (const std::string& path : paths) {
+            stage::RefPtr<stage::Image> image(new stage::Image());
+            image->release(); // the RefPtr holds the only reference
+            benchmark::DoNotOptimize(image->initWithImageFile(path));
+        }
+    }
+    state.counters["sheets"] = static_cast<double>(paths.size());
+}
+BENCHMARK(DecodeSheetPictures)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace

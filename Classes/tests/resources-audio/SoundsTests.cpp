@@ -21,9 +21,16 @@ namespace {
 using resources_audio::readManifest;
 using resources_audio::resourcesDir;
 
+// Loudness: RMS over the sounding part, in dBFS (tools/make-sounds).
+constexpr double kEffectRmsDb = -17.0;
+constexpr double kMusicRmsDb = -20.0;
+// A dozen deal flicks sound at once, so each is 9 dB below the others.
+constexpr double kDealFlickRmsDb = kEffectRmsDb - 9.0;
+
 struct SoundSpec {
     double minSeconds;
     double maxSeconds;
+    double rmsDb = kEffectRmsDb;
     bool music = false;
 };
 
@@ -33,7 +40,7 @@ struct SoundSpec {
 // are a few words.
 const std::map<std::string, SoundSpec> kSounds = {
     {"button_click.mp3", {0.03, 0.2}},       // 0
-    {"chia_bai.mp3", {0.05, 0.25}},          // 1
+    {"chia_bai.mp3", {0.05, 0.25, kDealFlickRmsDb}}, // 1
     {"win.mp3", {0.8, 3.0}},                 // 2
     {"thua.mp3", {0.8, 4.0}},                // 3
     {"bo_qua.mp3", {0.3, 2.5}},              // 4
@@ -54,13 +61,10 @@ const std::map<std::string, SoundSpec> kSounds = {
     {"dung_lai.mp3", {0.3, 2.5}},            // 20
     {"rut_bai_0.mp3", {0.08, 0.5}},          // 21
     {"rut_bai_1.mp3", {0.08, 0.5}},          // 22
-    {"background.mp3", {20.0, 60.0, true}},
+    {"background.mp3", {20.0, 60.0, kMusicRmsDb, true}},
 };
 
 constexpr const char* kSoundFolder = "Resources-main/sound";
-// Loudness: RMS over the sounding part, in dBFS (tools/make-sounds).
-constexpr double kEffectRmsDb = -17.0;
-constexpr double kMusicRmsDb = -20.0;
 constexpr double kRmsToleranceDb = 2.0;
 // The loudest sample stays clear of full scale, so nothing clips.
 constexpr double kPeakLimitDb = -0.3;
@@ -201,10 +205,33 @@ TEST_F(Sounds, EverySoundLastsWithinItsRangeAtTheSharedLoudnessWithoutClipping) 
         EXPECT_LE(sound.seconds(), spec.maxSeconds);
         const auto [begin, end] = sound.soundingSpan();
         ASSERT_LT(begin, end) << "silent";
-        const double target = spec.music ? kMusicRmsDb : kEffectRmsDb;
-        EXPECT_NEAR(sound.rmsDb(begin, end), target, kRmsToleranceDb);
+        EXPECT_NEAR(sound.rmsDb(begin, end), spec.rmsDb, kRmsToleranceDb);
         EXPECT_LE(sound.peakDb(), kPeakLimitDb);
     }
+}
+
+// The deal starts 52 flicks 10 ms apart: together they sound about as loud as
+// one effect, and the mixer's sum does not clip.
+TEST_F(Sounds, ADealOfFiftyTwoFlicksTenMillisecondsApartSoundsLikeOneEffect) {
+    ASSERT_TRUE(audio.playEffect("button_click.mp3"));
+    const Decoded flick = decode("chia_bai.mp3");
+    ASSERT_FALSE(flick.samples.empty());
+    const size_t step = size_t(0.010 * flick.rate) * flick.channels;
+    std::vector<int32_t> sum(flick.samples.size() + 51 * step, 0);
+    for (size_t card = 0; card < 52; ++card) {
+        for (size_t i = 0; i < flick.samples.size(); ++i) {
+            sum[card * step + i] += flick.samples[i];
+        }
+    }
+    Decoded deal{{}, flick.channels, flick.rate};
+    int32_t peak = 0;
+    for (int32_t s : sum) {
+        peak = std::max(peak, std::abs(s));
+        deal.samples.push_back(int16_t(std::clamp(s, -32768, 32767)));
+    }
+    EXPECT_LT(peak, 32767 * 0.9);
+    const auto [begin, end] = deal.soundingSpan();
+    EXPECT_NEAR(deal.rmsDb(begin, end), kEffectRmsDb, 3.0);
 }
 
 TEST_F(Sounds, TheMusicEndsInQuietSoTheLoopRestartsWithoutAClick) {

@@ -9,7 +9,8 @@ set(GAME_FONTS_DIR "${CMAKE_BINARY_DIR}/resources/game/Resources-gen/fonts")
 set(GAME_FONT_ALIASES "${PROJECT_SOURCE_DIR}/resources/Resources-gen/fonts/aliases.json")
 # Every file an alias may name, from fonts-roboto-unhinted.
 set(GAME_FONT_FILES
-    /usr/share/fonts/truetype/roboto/unhinted/RobotoCondensed-Bold.ttf)
+    /usr/share/fonts/truetype/roboto/unhinted/RobotoCondensed-Bold.ttf
+    /usr/share/fonts/truetype/roboto/unhinted/RobotoTTF/Roboto-Regular.ttf)
 
 set(game_font_names "")
 foreach(font IN LISTS GAME_FONT_FILES)

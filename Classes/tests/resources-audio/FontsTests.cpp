@@ -100,12 +100,15 @@ TEST_F(Fonts, EveryFontTheGameNamesHasAnAliasToACopiedFile) {
     const auto map = aliases();
     const auto listed = readManifest("fonts.txt");
     ASSERT_FALSE(listed.empty());
+    std::set<std::string> names;
     for (const auto& entry : listed) {
         EXPECT_EQ(entry.kind, "font");
         EXPECT_EQ(entry.where, kFontFolder);
-        ASSERT_TRUE(map.count(entry.name)) << entry.name << " has no alias";
+        EXPECT_TRUE(map.count(entry.name)) << entry.name << " has no alias";
+        names.insert(entry.name);
     }
     for (const auto& [name, target] : map) {
+        EXPECT_TRUE(names.count(name)) << "the alias of " << name << " is not in fonts.txt";
         EXPECT_NE(name, target) << "an alias to itself";
         EXPECT_TRUE(std::filesystem::is_regular_file(fontsBuildDir() / target))
             << name << " -> " << target << " is not in " << fontsBuildDir();

@@ -1,4 +1,7 @@
-# The game's fonts. The font files the game names are not ours; each stands
+# The game's fonts, and the suite that checks the fonts, sounds and string
+# tables (Classes/tests/resources-audio). Included once every part is added.
+#
+# The font files the game names are not ours; each stands
 # for a free font with Vietnamese coverage from a Debian font package
 # (scripts/setup installs them). resources/Resources-gen/fonts/aliases.json
 # maps every name the game uses to the free file, and this copies the free
@@ -33,4 +36,17 @@ if(alias_count GREATER 0)
                                 "which GAME_FONT_FILES does not copy")
         endif()
     endforeach()
+endif()
+
+# The suite measures decoded sounds with SDL2_mixer and looks up glyphs with
+# FreeType directly; it reads the sounds and tables from the source tree and
+# the fonts from the build's copy.
+if(TARGET game-resources-audio-tests)
+    find_package(PkgConfig REQUIRED)
+    pkg_check_modules(GAME_RESOURCES_AUDIO_DEPS REQUIRED IMPORTED_TARGET sdl2 SDL2_mixer freetype2)
+    target_link_libraries(game-resources-audio-tests PRIVATE
+        PkgConfig::GAME_RESOURCES_AUDIO_DEPS)
+    target_compile_definitions(game-resources-audio-tests PRIVATE
+        GAME_RESOURCES_SOURCE_DIR="${PROJECT_SOURCE_DIR}/resources"
+        GAME_FONTS_DIR="${GAME_FONTS_DIR}")
 endif()

@@ -13,9 +13,9 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
-#include <gtest/gtest.h>
 #include <algorithm>
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <iomanip>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -83,8 +83,7 @@ std::set<char32_t> requiredCharacters() {
 
 std::string hex(char32_t c) {
     std::ostringstream out;
-    out << "U+" << std::hex << std::uppercase << std::setw(4) << std::setfill('0')
-        << uint32_t(c);
+    out << "U+" << std::hex << std::uppercase << std::setw(4) << std::setfill('0') << uint32_t(c);
     return out.str();
 }
 

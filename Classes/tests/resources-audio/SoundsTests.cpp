@@ -39,28 +39,28 @@ struct SoundSpec {
 // plays one flick per card 10 ms apart, so it must be short; the voiced lines
 // are a few words.
 const std::map<std::string, SoundSpec> kSounds = {
-    {"button_click.mp3", {0.03, 0.2}},       // 0
+    {"button_click.mp3", {0.03, 0.2}},               // 0
     {"chia_bai.mp3", {0.05, 0.25, kDealFlickRmsDb}}, // 1
-    {"win.mp3", {0.8, 3.0}},                 // 2
-    {"thua.mp3", {0.8, 4.0}},                // 3
-    {"bo_qua.mp3", {0.3, 2.5}},              // 4
-    {"toi_luot.mp3", {0.3, 2.5}},            // 5
-    {"chet_may_ne_con.mp3", {0.5, 2.5}},     // 7
-    {"chiu_thua_di.mp3", {0.4, 2.5}},        // 8
-    {"doi_heo_ne.mp3", {0.4, 2.5}},          // 9
-    {"heo_ne.mp3", {0.3, 2.5}},              // 10
-    {"tu_quy_ne.mp3", {0.4, 2.5}},           // 11
-    {"ho_bao_ha_may.mp3", {0.5, 2.5}},       // 12
-    {"may_ha_buoi.mp3", {0.4, 2.5}},         // 13
-    {"lau_ba_co_luon.mp3", {0.5, 2.5}},      // 14
-    {"le_di.mp3", {0.3, 2.5}},               // 15
-    {"ngon_do_di.mp3", {0.4, 2.5}},          // 16
-    {"downcards.mp3", {0.05, 0.5}},          // 17
-    {"downcardshard.mp3", {0.05, 0.6}},      // 18
-    {"downcardssoft.mp3", {0.05, 0.4}},      // 19
-    {"dung_lai.mp3", {0.3, 2.5}},            // 20
-    {"rut_bai_0.mp3", {0.08, 0.5}},          // 21
-    {"rut_bai_1.mp3", {0.08, 0.5}},          // 22
+    {"win.mp3", {0.8, 3.0}},                         // 2
+    {"thua.mp3", {0.8, 4.0}},                        // 3
+    {"bo_qua.mp3", {0.3, 2.5}},                      // 4
+    {"toi_luot.mp3", {0.3, 2.5}},                    // 5
+    {"chet_may_ne_con.mp3", {0.5, 2.5}},             // 7
+    {"chiu_thua_di.mp3", {0.4, 2.5}},                // 8
+    {"doi_heo_ne.mp3", {0.4, 2.5}},                  // 9
+    {"heo_ne.mp3", {0.3, 2.5}},                      // 10
+    {"tu_quy_ne.mp3", {0.4, 2.5}},                   // 11
+    {"ho_bao_ha_may.mp3", {0.5, 2.5}},               // 12
+    {"may_ha_buoi.mp3", {0.4, 2.5}},                 // 13
+    {"lau_ba_co_luon.mp3", {0.5, 2.5}},              // 14
+    {"le_di.mp3", {0.3, 2.5}},                       // 15
+    {"ngon_do_di.mp3", {0.4, 2.5}},                  // 16
+    {"downcards.mp3", {0.05, 0.5}},                  // 17
+    {"downcardshard.mp3", {0.05, 0.6}},              // 18
+    {"downcardssoft.mp3", {0.05, 0.4}},              // 19
+    {"dung_lai.mp3", {0.3, 2.5}},                    // 20
+    {"rut_bai_0.mp3", {0.08, 0.5}},                  // 21
+    {"rut_bai_1.mp3", {0.08, 0.5}},                  // 22
     {"background.mp3", {20.0, 60.0, kMusicRmsDb, true}},
 };
 
@@ -86,7 +86,9 @@ struct Decoded {
     // First and last sample index above the gate.
     std::pair<size_t, size_t> soundingSpan() const {
         const double gate = 32768.0 * std::pow(10.0, kGateDb / 20.0);
-        auto loud = [gate](int16_t s) { return std::abs(int(s)) > gate; };
+        auto loud = [gate](int16_t s) {
+            return std::abs(int(s)) > gate;
+        };
         auto first = std::find_if(samples.begin(), samples.end(), loud);
         auto last = std::find_if(samples.rbegin(), samples.rend(), loud);
         if (first == samples.end()) {

@@ -4,7 +4,6 @@
 #include "stage/base/Log.h"
 #include "stage/platform/FileUtils.h"
 
-#include <cstring>
 
 namespace kartoval {
 namespace {

@@ -23,8 +23,8 @@ void checkShape(const json& document) {
     }
 }
 
-engine::core::StringMap readStringMap(const json& object) {
-    engine::core::StringMap map;
+engine::StringMap readStringMap(const json& object) {
+    engine::StringMap map;
     for (const auto& [key, value] : object.items()) {
         map.emplace(key, value.get<std::string>());
     }

@@ -51,6 +51,8 @@ public:
     std::string getEncryptName(const std::string& name) const;
     std::string getEncryptSave(const std::string& text) const;
     std::string getDecryptSave(const std::string& text) const;
+    // Whether the save text is scrambled (its key is set).
+    bool scramblesSave() const { return !saveKey_.empty(); }
 
     static std::string encrypt_name(const std::string& key, const std::string& text);
     // Text of odd length gives the empty text.

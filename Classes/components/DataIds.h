@@ -8,7 +8,7 @@
 // The ids of the interface language (14) and the rating state (24) are
 // described where their enumerations are defined.
 
-#include "UXDataHandler.h"
+#include "UXDataInfo.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #include "components/Preferences.h"
 
 #include "UXAssert.h"
-#include "UXDataHandler.h"
+#include "UXData.h"
 #include "UXSha1.h"
 #include "components/BuildKeys.h"
 #include "components/DataIds.h"

@@ -321,6 +321,10 @@ void Preferences::ensureLoaded() {
 std::optional<json> Preferences::readDocument() {
     const std::string scrambled = saveFile().read();
     if (scrambled.empty()) {
+        if (saveFile().exists()) {
+            stage::logAt(stage::LogLevel::Error,
+                         "Preferences: the save file is empty; every value reads as its default");
+        }
         return std::nullopt;
     }
     const char* damage = nullptr;

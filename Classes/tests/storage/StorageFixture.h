@@ -1,43 +1,18 @@
 #pragma once
 
-#include "stage/platform/FileUtils.h"
+#include "files/FilesFixture.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <gtest/gtest.h>
 #include <iterator>
 #include <string>
 
 namespace gametest {
 
-// A fresh temporary resource root and writable folder per test, and a file
-// layer without search paths or hooks.
-class StorageTest : public ::testing::Test {
+// The platform layer's fresh resource root and writable folder per test,
+// with whole-file helpers.
+class StorageTest : public stagetest::FilesTest {
 protected:
-    void SetUp() override {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "game-storage-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root = pattern + "/";
-        std::filesystem::create_directories(root + "resources");
-        std::filesystem::create_directories(root + "writable");
-        files().setResourceRoot(root + "resources");
-        files().setWritablePath(root + "writable");
-        files().setSearchPaths({});
-        files().setResolutionOrder({});
-        files().setNameTransform(nullptr);
-        files().setDataDecoder(nullptr);
-    }
-
-    void TearDown() override {
-        files().setNameTransform(nullptr);
-        files().setDataDecoder(nullptr);
-        std::error_code error;
-        std::filesystem::remove_all(root, error);
-    }
-
-    static stage::FileUtils& files() { return stage::FileUtils::getInstance(); }
     std::string writable() const { return root + "writable/"; }
 
     static void writeFile(const std::string& path, const std::string& content) {
@@ -49,8 +24,6 @@ protected:
         std::ifstream in(path, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
-
-    std::string root;
 };
 
 } // namespace gametest

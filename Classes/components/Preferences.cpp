@@ -10,7 +10,6 @@
 
 #include <array>
 #include <chrono>
-#include <random>
 
 namespace kartoval {
 namespace {
@@ -108,15 +107,6 @@ std::optional<long long> readNumber(Kind kind, const std::string& text) {
     }
 }
 
-// A defined Fisher-Yates shuffle with an explicit index draw, so that the tag
-// is the same with every standard library.
-void shuffle(std::string& text, std::mt19937& generator) {
-    for (std::size_t i = text.size(); i > 1; --i) {
-        const std::size_t j = generator() % i;
-        std::swap(text[i - 1], text[j]);
-    }
-}
-
 struct ShuffledSalts {
     std::string first;
     std::string second;
@@ -129,8 +119,8 @@ const ShuffledSalts& shuffledSalts() {
         const MoneyTagSecrets& secrets = getBuildMoneyTagSecrets();
         ShuffledSalts shuffled{secrets.firstSalt, secrets.secondSalt};
         std::mt19937 generator(secrets.seed);
-        shuffle(shuffled.first, generator);
-        shuffle(shuffled.second, generator);
+        Preferences::shuffleSalt(shuffled.first, generator);
+        Preferences::shuffleSalt(shuffled.second, generator);
         return shuffled;
     }();
     return salts;
@@ -382,6 +372,13 @@ void Preferences::dropUnreadableValues(json& document, bool textWasRepaired) {
     }
     if (dropped) {
         saveFile().keepAsideBeforeWrite();
+    }
+}
+
+void Preferences::shuffleSalt(std::string& salt, std::mt19937& generator) {
+    for (std::size_t i = salt.size(); i > 1; --i) {
+        const std::size_t j = generator() % i;
+        std::swap(salt[i - 1], salt[j]);
     }
 }
 

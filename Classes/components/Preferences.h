@@ -22,6 +22,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <random>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -62,6 +63,10 @@ public:
     // The tag of a balance of seat 0: SHA-1 over the shuffled first salt,
     // the amount's text and the shuffled second salt.
     static std::string makeMoneyTag(const std::string& amount);
+    // The tag's shuffle: Fisher-Yates from the last position down, each
+    // index drawn as the generator's next number modulo the positions left,
+    // so that tags are the same with every standard library.
+    static void shuffleSalt(std::string& salt, std::mt19937& generator);
 
     bool hasSavedGame(engine::thirteen::PointMode mode) const;
     void clearSavedGame(engine::thirteen::PointMode mode);

@@ -84,6 +84,20 @@ TEST_F(PreferencesTest, TheUserBalanceIsTaggedAndReadsBackAfterALaunch) {
     EXPECT_EQ(ux::get<data::MoneyInfo>(2u), 777);
 }
 
+// Expected from an independent model of MT19937 and the shuffle.
+TEST(MoneyTagShuffle, IsTheSameWithEveryStandardLibrary) {
+    std::mt19937 generator(5489);
+    std::string first = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::string second = "ABCDEFGHIJ";
+    kartoval::Preferences::shuffleSalt(first, generator);
+    kartoval::Preferences::shuffleSalt(second, generator);
+    EXPECT_EQ(first, "ifcy8qs4kvdgw7er6bn2alx5pjzot31m90hu");
+    EXPECT_EQ(second, "BHDGIACJEF");
+    const std::string tag = kartoval::Preferences::makeMoneyTag("1000");
+    EXPECT_EQ(tag, kartoval::Preferences::makeMoneyTag("1000"));
+    EXPECT_NE(tag, kartoval::Preferences::makeMoneyTag("1001"));
+}
+
 TEST_F(PreferencesTest, AHandEditedBalanceReadsAsTheFirstBalanceUntilItIsWritten) {
     const std::string tag = kartoval::Preferences::makeMoneyTag("12345");
     std::string flippedTag = tag;

@@ -198,13 +198,13 @@ bool Preferences::onLoading(unsigned int dataId, const std::string& key, std::st
     const std::string documentKey = std::to_string(dataId) + key;
     const auto found = dataJson_.find(documentKey);
     const json* value = found == dataJson_.end() ? nullptr : &*found;
-    if (isUserMoney(dataId, key)) {
-        text = answerMoney(value);
-        return true;
-    }
     if (value && !value->is_string()) {
         reportOnce(documentKey, "is not a text");
         value = nullptr;
+    }
+    if (isUserMoney(dataId, key)) {
+        text = answerMoney(value);
+        return true;
     }
     const char* fallback = rules[dataId].fallback;
     text = value ? answerStored(dataId, documentKey, value->get_ref<const std::string&>())
@@ -231,17 +231,15 @@ std::string Preferences::answerStored(unsigned int dataId, const std::string& do
 // balance, and the stored text stays until the balance is written again.
 std::string Preferences::answerMoney(const json* value) {
     const std::string first = std::to_string(firstBalance);
-    if (!value || !value->is_string()) {
+    if (!value) {
         return first;
     }
     const std::string& stored = value->get_ref<const std::string&>();
     const std::size_t underscore = stored.find('_');
-    if (underscore == std::string::npos) {
-        return first;
-    }
     const std::string amount = stored.substr(0, underscore);
-    if (makeMoneyTag(amount) != stored.substr(underscore + 1) ||
+    if (underscore == std::string::npos || makeMoneyTag(amount) != stored.substr(underscore + 1) ||
         !readNumber(Kind::LongLong, amount)) {
+        reportOnce(std::to_string(data::Money) + userMoneyKey(), "has no valid tag");
         return first;
     }
     return amount;
@@ -305,9 +303,8 @@ void Preferences::ensureLoaded() {
     dataJson_ = std::move(*document);
 }
 
-// The document of the file; nothing when there is no file or it is not a
-// clean document (then it is kept aside, and whatever could be read of it
-// is returned).
+// The document of the file without the values that cannot be read; nothing
+// when there is no file or no document in it.
 std::optional<json> Preferences::readDocument() {
     const std::string scrambled = saveFile().read();
     if (scrambled.empty()) {

@@ -6,6 +6,7 @@
 #include "render/Owned.h"
 #include "render/ResourceFiles.h"
 #include "stage/base/Log.h"
+#include "stage/platform/Resources.h"
 #include "stage/render/Image.h"
 
 #include <algorithm>
@@ -13,9 +14,6 @@
 #include <map>
 #include <memory>
 
-#ifndef STAGE_DEFAULT_FONT
-#define STAGE_DEFAULT_FONT "fonts/DejaVuSans.ttf"
-#endif
 
 namespace stage {
 
@@ -254,9 +252,8 @@ TextRasterizer::~TextRasterizer() {
     delete impl_;
 }
 
-const std::string& TextRasterizer::defaultFontFile() {
-    static const std::string path = STAGE_DEFAULT_FONT;
-    return path;
+std::string TextRasterizer::defaultFontFile() {
+    return stageResourcePath("fonts/DejaVuSans.ttf");
 }
 
 void TextRasterizer::closeFonts() {

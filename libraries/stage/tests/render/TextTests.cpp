@@ -1,7 +1,9 @@
 #include "stage/base/Log.h"
+#include "stage/platform/Resources.h"
 #include "stage/render/Image.h"
 #include "stage/render/TextRasterizer.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -191,6 +193,29 @@ TEST(Text, MissingFontFallsBackToTheDefaultWithAWarning) {
     ASSERT_NE(image, nullptr);
     EXPECT_FALSE(inkBox(*image).empty());
     EXPECT_TRUE(log.contains("no-such-font.ttf"));
+}
+
+TEST(Text, TheDefaultFontComesFromTheResourcesFolderWhereverItIs) {
+    // A program moved with its resources: the font is read from the new place.
+    namespace fs = std::filesystem;
+    const std::string original = TextRasterizer::defaultFontFile();
+    const fs::path moved = fs::temp_directory_path() / "stage-moved-resources";
+    fs::create_directories(moved / "stage" / "fonts");
+    fs::copy_file(original, moved / "stage" / "fonts" / "DejaVuSans.ttf",
+                  fs::copy_options::overwrite_existing);
+    stage::setResourcesFolder(moved.string());
+    TextRasterizer::getInstance().closeFonts();
+    EXPECT_EQ(TextRasterizer::defaultFontFile(), (moved / "stage/fonts/DejaVuSans.ttf").string());
+    EXPECT_NE(draw("Moved", TextStyle{}), nullptr);
+
+    stage::LogCapture log; // and without it, a clear error rather than a crash
+    fs::remove_all(moved);
+    TextRasterizer::getInstance().closeFonts();
+    EXPECT_EQ(draw("Gone", TextStyle{}), nullptr);
+    EXPECT_TRUE(log.contains("default font"));
+    stage::setResourcesFolder("");
+    TextRasterizer::getInstance().closeFonts();
+    EXPECT_NE(draw("Back", TextStyle{}), nullptr);
 }
 
 TEST(Text, EmptyTextGivesNoImage) {

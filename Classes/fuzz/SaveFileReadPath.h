@@ -12,6 +12,7 @@
 #include "components/Preferences.h"
 #include "stage/platform/FileUtils.h"
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
@@ -47,8 +48,12 @@ inline void readEveryValue() {
 inline void readThroughTheStore(std::string_view bytes, const std::string& folder,
                                 const std::string& saveKey) {
     stage::FileUtils::getInstance().setWritablePath(folder);
-    std::ofstream(folder + kartoval::Preferences::SaveFileName, std::ios::binary | std::ios::trunc)
-        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    // A new file each time: truncating one makes the file system flush it on close.
+    const std::string path = folder + kartoval::Preferences::SaveFileName;
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+    std::ofstream(path, std::ios::binary).write(bytes.data(),
+                                                static_cast<std::streamsize>(bytes.size()));
     kartoval::FileCipher cipher;
     cipher.setKeys("", "", saveKey);
     kartoval::Preferences store(cipher);

@@ -109,6 +109,12 @@ TEST_F(KillTest, EveryAcknowledgedValueSurvivesAKillAtAnyMoment) {
         next = inFlight + 1;
     }
     EXPECT_FALSE(std::filesystem::exists(keptCopy(1)));
+    // Each write clears what killed writes left; at most the last kill's remains.
+    int leftovers = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(writable())) {
+        leftovers += entry.path().filename().string().starts_with(".") ? 1 : 0;
+    }
+    EXPECT_LE(leftovers, 1);
 }
 
 } // namespace

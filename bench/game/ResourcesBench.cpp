@@ -4,7 +4,6 @@
 // side; the platform layer keeps the same pixels again in memory to upload
 // them after a lost context) and the size of the shipped resources on disk.
 #include "ShippedResources.h"
-
 #include "stage/platform/FileUtils.h"
 #include "stage/render/Image.h"
 #include "stage/render/OffscreenView.h"
@@ -13,7 +12,6 @@
 #include "stage/scene/Director.h"
 
 #include <benchmark/benchmark.h>
-
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -44,8 +42,8 @@ double textureBytesOfSheets(int sheets) {
     double bytes = 0;
     for (int n = 0; n < sheets; ++n) {
         // Cached under the picture's name, as start-up hands it to the frame cache.
-        const stage::Texture* texture =
-            stage::TextureCache::getInstance().getTextureForKey("pack-" + std::to_string(n) + ".png");
+        const stage::Texture* texture = stage::TextureCache::getInstance().getTextureForKey(
+            "pack-" + std::to_string(n) + ".png");
         if (texture) {
             bytes += 4.0 * texture->getPixelsWide() * texture->getPixelsHigh();
         }

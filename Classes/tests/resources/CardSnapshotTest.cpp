@@ -3,14 +3,12 @@
 // corner of every heart and diamond is red, of every spade and club black.
 #include "HeadlessStage.h"
 #include "ShippedResources.h"
-
 #include "stage/render/ColorLayer.h"
 #include "stage/render/Sprite.h"
 #include "stage/render/SpriteFrameCache.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
+#include <gtest/gtest.h>
 
 namespace resourcetest {
 namespace {
@@ -33,10 +31,11 @@ protected:
         stage = std::make_unique<HeadlessStage>(table, GetParam().contentScale);
         ASSERT_TRUE(stage->ready()) << "no EGL surfaceless context";
         for (const SheetFrames& sheet : readManifestSheets()) {
-            ASSERT_TRUE(stage::SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet.plist));
+            ASSERT_TRUE(
+                stage::SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet.plist));
         }
-        stage->scene()->addChild(stage::ColorLayer::create({18, 96, 48, 255}, table.width,
-                                                           table.height));
+        stage->scene()->addChild(
+            stage::ColorLayer::create({18, 96, 48, 255}, table.width, table.height));
     }
     void TearDown() override { stage.reset(); }
 
@@ -61,16 +60,15 @@ protected:
     std::unique_ptr<HeadlessStage> stage;
 };
 
-
 TEST_P(CardSnapshot, FacesShowTheirSuitColourInTheCorner) {
     for (const std::string prefix : {"big-icon-", "classic-icon-"}) {
         stage->scene()->removeAllChildren();
-        stage->scene()->addChild(stage::ColorLayer::create({18, 96, 48, 255}, table.width,
-                                                           table.height));
+        stage->scene()->addChild(
+            stage::ColorLayer::create({18, 96, 48, 255}, table.width, table.height));
         for (int row = 0; row < 4; ++row) {
             for (int column = 0; column < 13; ++column) {
-                const std::string name = prefix + ranks[column] + "-" +
-                                         std::to_string(suitsByRow[row]) + ".png";
+                const std::string name =
+                    prefix + ranks[column] + "-" + std::to_string(suitsByRow[row]) + ".png";
                 ASSERT_TRUE(place(name, cardOrigin(column, row))) << name;
             }
         }
@@ -84,10 +82,11 @@ TEST_P(CardSnapshot, FacesShowTheirSuitColourInTheCorner) {
                 // The corner index: the rank and the small suit under it.
                 const InkCount ink = inkIn(*frame, stage->contentScale(),
                                            {o.x + 1, o.y + cardHeight - 27, 10.5f, 25});
-                const std::string card = prefix + ranks[column] + "-" +
-                                         std::to_string(suitsByRow[row]);
+                const std::string card =
+                    prefix + ranks[column] + "-" + std::to_string(suitsByRow[row]);
                 // Enough ink to read at either scale: a few dozen pixels at 2x.
-                const int enough = static_cast<int>(6 * stage->contentScale() * stage->contentScale());
+                const int enough =
+                    static_cast<int>(6 * stage->contentScale() * stage->contentScale());
                 if (red) {
                     EXPECT_GT(ink.red, enough) << card;
                     EXPECT_LT(ink.black * 10, ink.red) << card;
@@ -97,7 +96,7 @@ TEST_P(CardSnapshot, FacesShowTheirSuitColourInTheCorner) {
                 }
                 // The face itself is paper, not a hole or a solid block.
                 const stage::Color4B paper =
-                    stage::Color4B(meanIn(*frame, stage->contentScale(), {o.x + 2, o.y + 2, 3, 3}));
+                    meanIn(*frame, stage->contentScale(), {o.x + 2, o.y + 2, 3, 3});
                 EXPECT_GT(paper.r + paper.g + paper.b, 3 * 200) << card;
             }
         }
@@ -125,16 +124,18 @@ TEST_P(CardSnapshot, BacksAndTheHighlightShowTheirColours) {
     EXPECT_GT(royal.r, royal.b + 40) << "the royal back is red";
     // The highlight warms the card it covers and rims it in gold.
     const stage::Vec2 lit = cardOrigin(5, 0), plain = cardOrigin(6, 0);
-    const stage::Color4B litPaper = meanIn(*frame, stage->contentScale(), {lit.x + 20, lit.y + 4, 8, 6});
+    const stage::Color4B litPaper =
+        meanIn(*frame, stage->contentScale(), {lit.x + 20, lit.y + 4, 8, 6});
     const stage::Color4B plainPaper =
         meanIn(*frame, stage->contentScale(), {plain.x + 20, plain.y + 4, 8, 6});
     EXPECT_LT(litPaper.b + 10, plainPaper.b);
-    const stage::Color4B rim = meanIn(*frame, stage->contentScale(), {lit.x + 20, lit.y + 0.2f, 8, 0.8f});
+    const stage::Color4B rim =
+        meanIn(*frame, stage->contentScale(), {lit.x + 20, lit.y + 0.2f, 8, 0.8f});
     EXPECT_GT(rim.r, rim.b + 60);
-    const stage::Color4B classicBadge = meanIn(*frame, stage->contentScale(),
-                                               {cardOrigin(7, 0).x + 11, cardOrigin(7, 0).y + 8, 4, 4});
-    const stage::Color4B royalBadge = meanIn(*frame, stage->contentScale(),
-                                             {cardOrigin(8, 0).x + 11, cardOrigin(8, 0).y + 8, 4, 4});
+    const stage::Color4B classicBadge = meanIn(
+        *frame, stage->contentScale(), {cardOrigin(7, 0).x + 11, cardOrigin(7, 0).y + 8, 4, 4});
+    const stage::Color4B royalBadge = meanIn(
+        *frame, stage->contentScale(), {cardOrigin(8, 0).x + 11, cardOrigin(8, 0).y + 8, 4, 4});
     EXPECT_GT(classicBadge.b, classicBadge.r);
     EXPECT_GT(royalBadge.r, royalBadge.b);
 }

@@ -2,19 +2,64 @@
 // resolves in the shipped resources, for each art package and in both
 // languages where a name has a -vi/-en form.
 #include "ShippedResources.h"
-
 #include "stage/platform/FileUtils.h"
 
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
-
-#include <fstream>
 #include <algorithm>
 #include <cctype>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <set>
 
 namespace resourcetest {
 namespace {
+
+// Frames the game names one by one.
+const char* const namedFrames[] = {"card-hilight.png",
+                                   "number-bg-classic.png",
+                                   "number-bg-royal.png",
+                                   "ahhh.png",
+                                   "angry.png",
+                                   "chongmat.png",
+                                   "cry.png",
+                                   "cry-2.png",
+                                   "cry-3.png",
+                                   "gg.png",
+                                   "hehe.png",
+                                   "hehe-2.png",
+                                   "hehe-3.png",
+                                   "killyou.png",
+                                   "killyou-2.png",
+                                   "oops.png",
+                                   "pokerface.png",
+                                   "pudency.png",
+                                   "sad.png",
+                                   "sleepy.png",
+                                   "stick.png",
+                                   "sweat.png",
+                                   "btn-sound-on.png",
+                                   "btn-sound-off.png",
+                                   "indicator-arrow.png",
+                                   "flag-vi.png",
+                                   "flag-en.png",
+                                   "light.png",
+                                   "promote-quilmor.png",
+                                   "promote-zorin.png",
+                                   "promote-brex.png",
+                                   "promote-yulpet.png",
+                                   "TuQuy.png",
+                                   "Badoithong.png",
+                                   "Bondoithong.png",
+                                   "Thang.png",
+                                   "Nhi.png",
+                                   "Ba.png",
+                                   "Thua.png",
+                                   "Toitrang.png",
+                                   "Thoi.png",
+                                   "ToiNhat.png",
+                                   "ToiNhi.png",
+                                   "ToiBa.png",
+                                   "ToiBon.png"};
 
 // The names the game builds or quotes: card faces of both styles, backs, the
 // highlight, the counters, avatars, emotions, localised buttons, banners,
@@ -34,30 +79,18 @@ std::vector<std::string> framesTheGameUses() {
     for (int i = 1; i <= 6; ++i) {
         names.push_back("avatar-" + std::to_string(i) + ".png");
     }
-    for (const char* button : {"btn-play", "btn-pass", "btn-playnow", "btn-shop", "btn-freechip",
-                               "btn-bigfreechip"}) {
+    for (const char* button :
+         {"btn-play", "btn-pass", "btn-playnow", "btn-shop", "btn-freechip", "btn-bigfreechip"}) {
         names.push_back(std::string(button) + "-vi.png");
         names.push_back(std::string(button) + "-en.png");
     }
-    for (const char* name :
-         {"card-hilight.png", "number-bg-classic.png", "number-bg-royal.png", "ahhh.png",
-          "angry.png", "chongmat.png", "cry.png", "cry-2.png", "cry-3.png", "gg.png", "hehe.png",
-          "hehe-2.png", "hehe-3.png", "killyou.png", "killyou-2.png", "oops.png", "pokerface.png",
-          "pudency.png", "sad.png", "sleepy.png", "stick.png", "sweat.png", "btn-sound-on.png",
-          "btn-sound-off.png", "indicator-arrow.png", "flag-vi.png", "flag-en.png", "light.png",
-          "promote-quilmor.png", "promote-zorin.png", "promote-brex.png", "promote-yulpet.png",
-          "TuQuy.png", "Badoithong.png", "Bondoithong.png", "Thang.png", "Nhi.png", "Ba.png",
-          "Thua.png", "Toitrang.png", "Thoi.png", "ToiNhat.png", "ToiNhi.png", "ToiBa.png",
-          "ToiBon.png"}) {
-        names.push_back(name);
-    }
+    names.insert(names.end(), std::begin(namedFrames), std::end(namedFrames));
     return names;
 }
 
 const std::vector<std::string> picturesTheGameUses{
-    "background-0.jpg", "background-1.jpg", "background-2.jpg", "background-3.jpg",
-    "loadding.jpg",     "switch-mask.png",  "switch-on.png",    "switch-off.png",
-    "switch-button.png"};
+    "background-0.jpg", "background-1.jpg", "background-2.jpg", "background-3.jpg", "loadding.jpg",
+    "switch-mask.png",  "switch-on.png",    "switch-off.png",   "switch-button.png"};
 
 class Inventory : public ::testing::TestWithParam<Package> {
 protected:
@@ -162,7 +195,7 @@ void collectFrames(const nlohmann::json& node,
         if (frame != node.end() && frame->is_string()) {
             const auto sheet = node.find("sheet");
             found.emplace_back(sheet != node.end() && sheet->is_string() ? sheet->get<std::string>()
-                                                                        : std::string(),
+                                                                         : std::string(),
                                frame->get<std::string>());
         }
         for (const auto& [key, value] : node.items()) {
@@ -206,10 +239,11 @@ TEST_P(Inventory, SceneFilePicturesResolve) {
 bool isPictureName(const std::string& text) {
     auto endsWith = [&text](const char* end) {
         const std::string tail(end);
-        return text.size() > tail.size() && text.compare(text.size() - tail.size(), tail.size(),
-                                                         tail) == 0;
+        return text.size() > tail.size() &&
+               text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
     };
-    if (text.empty() || text[0] == '-' || text[0] == '.' || !(endsWith(".png") || endsWith(".jpg"))) {
+    if (text.empty() || text[0] == '-' || text[0] == '.' ||
+        !(endsWith(".png") || endsWith(".jpg"))) {
         return false;
     }
     return std::all_of(text.begin(), text.end(), [](char c) {
@@ -275,7 +309,8 @@ TEST(SceneFileNames, FramesOfPropertiesAndTimelineKeysAreFound) {
     std::vector<std::pair<std::string, std::string>> frames;
     collectFrames(scene, frames);
     const std::vector<std::pair<std::string, std::string>> expected{
-        {"pack-1.plist", "btn-play-vi.png"}, {"pack-0.plist", "card-back-0.png"},
+        {"pack-1.plist", "btn-play-vi.png"},
+        {"pack-0.plist", "card-back-0.png"},
         {"", "background-0.jpg"}};
     EXPECT_EQ(frames, expected);
 }

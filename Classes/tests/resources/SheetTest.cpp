@@ -3,14 +3,12 @@
 // the 2x set at half size, and the sheets fit the texture budget.
 #include "HeadlessStage.h"
 #include "ShippedResources.h"
-
 #include "stage/platform/FileUtils.h"
 #include "stage/render/SpriteFrameCache.h"
 #include "stage/render/TextureCache.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdio>
+#include <gtest/gtest.h>
 
 namespace resourcetest {
 namespace {
@@ -70,8 +68,8 @@ TEST_P(Sheets, FitTheTextureBudget) {
     double bytes = 0;
     for (const SheetFrames& sheet : readManifestSheets()) {
         ASSERT_TRUE(stage::SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet.plist));
-        const stage::SpriteFrame* any =
-            stage::SpriteFrameCache::getInstance().getSpriteFrameByName(sheet.frames.begin()->first);
+        const stage::SpriteFrame* any = stage::SpriteFrameCache::getInstance().getSpriteFrameByName(
+            sheet.frames.begin()->first);
         ASSERT_NE(any, nullptr);
         bytes += 4.0 * any->getTexture()->getPixelsWide() * any->getTexture()->getPixelsHigh();
     }
@@ -102,8 +100,8 @@ TEST_P(Sheets, ScaleNineInsetsLeaveAMiddle) {
     size_t panels = 0;
     for (const ManifestEntry& entry : readManifests()) {
         float left = 0, top = 0, right = 0, bottom = 0;
-        if (std::sscanf(entry.notes.c_str(), "scale9:%f,%f,%f,%f", &left, &top, &right,
-                        &bottom) != 4) {
+        if (std::sscanf(entry.notes.c_str(), "scale9:%f,%f,%f,%f", &left, &top, &right, &bottom) !=
+            4) {
             continue;
         }
         ++panels;

@@ -85,8 +85,8 @@ SheetFrames readSheet(const std::string& plistName) {
             const auto found = f.find(key);
             return found == f.end() ? -1.0f : found->second.asFloat();
         };
-        sheet.frames[name] = stage::Rect(number("x"), number("y"), number("width"),
-                                         number("height"));
+        sheet.frames[name] =
+            stage::Rect(number("x"), number("y"), number("width"), number("height"));
     }
     return sheet;
 }

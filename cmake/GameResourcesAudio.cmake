@@ -1,9 +1,9 @@
 # The game's fonts, and the suite that checks the fonts, sounds and string
 # tables (Classes/tests/resources-audio). Included once every part is added.
 #
-# The font files the game names are not ours; each stands
-# for a free font with Vietnamese coverage from a Debian font package
-# (scripts/setup installs them). resources/Resources-gen/fonts/aliases.json
+# The font files the game names are not ours; each stands for a free font
+# with Vietnamese coverage from a Debian font package (scripts/setup
+# installs them). resources/Resources-gen/fonts/aliases.json
 # maps every name the game uses to the free file, and this copies the free
 # files into the build's game resources beside the map, so that a fresh
 # clone's build has every font without shipping font files in the tree.

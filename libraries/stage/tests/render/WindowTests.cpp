@@ -143,8 +143,8 @@ TEST_F(SdlInputTest, FocusMinimiseAndRestoreReachTheBackgroundAndForegroundHooks
     input.handle(window(SDL_WINDOWEVENT_FOCUS_GAINED), director()); // back already
     input.handle(window(SDL_WINDOWEVENT_MINIMIZED), director());
     input.handle(window(SDL_WINDOWEVENT_FOCUS_GAINED), director());
-    EXPECT_EQ(seen, (std::vector<std::string>{"background", "foreground", "background",
-                                              "foreground"}));
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"background", "foreground", "background", "foreground"}));
 }
 
 TEST_F(SdlInputTest, APressInProgressIsCancelledWhenTheWindowLosesFocus) {
@@ -153,8 +153,8 @@ TEST_F(SdlInputTest, APressInProgressIsCancelledWhenTheWindowLosesFocus) {
     input.handle(mouse(SDL_MOUSEMOTION, 110, 60), director());
     input.handle(window(SDL_WINDOWEVENT_FOCUS_LOST), director());
     input.handle(mouse(SDL_MOUSEBUTTONUP, 300, 100), director()); // came up elsewhere: unseen
-    EXPECT_EQ(seen, (std::vector<std::string>{"began 100,260", "moved 110,260",
-                                              "cancelled 110,260", "background"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"began 100,260", "moved 110,260", "cancelled 110,260",
+                                              "background"}));
 }
 
 // One frame of a scene whose left half is green, drawn by the view as the

@@ -19,9 +19,9 @@ void BM_LabelWithOutline(benchmark::State& state) {
     // Per pixel of the picture and per pixel of outline width: flat when linear.
     auto image = stage::TextRasterizer::getInstance().rasterize("Tiến lên 13", style, 1);
     const double pixels = image ? double(image->getWidth()) * image->getHeight() : 1;
-    state.counters["ns_per_pixel_and_width"] = benchmark::Counter(
-        pixels * state.range(0), benchmark::Counter::kIsIterationInvariantRate |
-                                     benchmark::Counter::kInvert);
+    state.counters["ns_per_pixel_and_width"] =
+        benchmark::Counter(pixels * state.range(0), benchmark::Counter::kIsIterationInvariantRate |
+                                                        benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_LabelWithOutline)->Arg(2)->Arg(8)->Arg(32)->Arg(128)->Unit(benchmark::kMillisecond);
 

@@ -44,7 +44,8 @@ Mask dilateDisc(const Mask& source, int radius) {
     // share one pass of running maxima over the mask.
     std::vector<int> halfWidth(static_cast<size_t>(radius) + 1);
     for (int dy = 0; dy <= radius; ++dy) {
-        halfWidth[dy] = static_cast<int>(std::floor(std::sqrt(double(radius) * radius - double(dy) * dy)));
+        halfWidth[dy] =
+            static_cast<int>(std::floor(std::sqrt(double(radius) * radius - double(dy) * dy)));
     }
     Mask spread(source.width, source.height);
     std::vector<uint8_t> forward;
@@ -58,7 +59,8 @@ Mask dilateDisc(const Mask& source, int radius) {
             slidingMaximum(&source.values[static_cast<size_t>(y) * source.width], source.width,
                            reach, forward, backward, &spread.at(0, y));
         }
-        for (int rowOfDisc = dy; rowOfDisc <= radius && halfWidth[rowOfDisc] == reach; ++rowOfDisc) {
+        for (int rowOfDisc = dy; rowOfDisc <= radius && halfWidth[rowOfDisc] == reach;
+             ++rowOfDisc) {
             for (const int offset : {rowOfDisc, -rowOfDisc}) {
                 for (int y = 0; y < source.height; ++y) {
                     const int from = y + offset;

@@ -15,7 +15,6 @@
 #include <map>
 #include <memory>
 
-
 namespace stage {
 
 struct TextRasterizer::Face {
@@ -309,15 +308,14 @@ RefPtr<Image> TextRasterizer::rasterize(const std::string& utf8, const TextStyle
     const int blur = style.shadow ? boundedPixels(style.shadowBlur, contentScale, 0,
                                                   maxEffectPixels, "shadow blur", true)
                                   : 0;
-    const int shadowX = style.shadow ? boundedPixels(style.shadowOffset.x, contentScale,
-                                                     -maxShadowOffsetPixels, maxShadowOffsetPixels,
-                                                     "shadow offset x", false)
-                                     : 0;
-    const int shadowY = style.shadow ? -boundedPixels(style.shadowOffset.y, contentScale,
-                                                      -maxShadowOffsetPixels,
-                                                      maxShadowOffsetPixels, "shadow offset y",
-                                                      false)
-                                     : 0;
+    const int shadowX =
+        style.shadow ? boundedPixels(style.shadowOffset.x, contentScale, -maxShadowOffsetPixels,
+                                     maxShadowOffsetPixels, "shadow offset x", false)
+                     : 0;
+    const int shadowY =
+        style.shadow ? -boundedPixels(style.shadowOffset.y, contentScale, -maxShadowOffsetPixels,
+                                      maxShadowOffsetPixels, "shadow offset y", false)
+                     : 0;
     const int margin = outline + blur + std::max(std::abs(shadowX), std::abs(shadowY));
 
     const int areaWidth =
@@ -326,7 +324,8 @@ RefPtr<Image> TextRasterizer::rasterize(const std::string& utf8, const TextStyle
                                          "area height", false);
     const int wrapWidth = areaWidth > 0 ? std::max(1, areaWidth - 2 * margin) : 0;
 
-    int pixelSize = boundedPixels(style.fontSize, contentScale, 1, maxFontPixels, "font size", false);
+    int pixelSize =
+        boundedPixels(style.fontSize, contentScale, 1, maxFontPixels, "font size", false);
     std::vector<Line> lines;
     int lineHeight = 0;
     for (;;) {

@@ -6,9 +6,9 @@
 
 #include <cmath>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <limits>
 #include <random>
-#include <gtest/gtest.h>
 #include <string>
 
 namespace {
@@ -284,8 +284,8 @@ TEST(Text, HugeOrBrokenEffectSizesAreBoundedWithALogLine) {
         style.shadowBlur = blur;
         cases.push_back({"blur", style, "shadow blur"});
     }
-    for (const stage::Vec2 offset : {stage::Vec2(1e30f, 2), stage::Vec2(0, -1e30f),
-                                     stage::Vec2(nan, 4000)}) {
+    for (const stage::Vec2 offset :
+         {stage::Vec2(1e30f, 2), stage::Vec2(0, -1e30f), stage::Vec2(nan, 4000)}) {
         TextStyle style;
         style.shadow = true;
         style.shadowOffset = offset;
@@ -297,7 +297,8 @@ TEST(Text, HugeOrBrokenEffectSizesAreBoundedWithALogLine) {
         ASSERT_NE(image, nullptr) << c.name;
         // At most the text with the largest margins: 128 + 128 + 512 pixels a side.
         EXPECT_LE(image->getWidth(), 200 + 2 * (128 + 128 + 512)) << c.name;
-        EXPECT_TRUE(log.contains(c.logged)) << c.name << " " << (log.lines().empty() ? "" : log.lines()[0]);
+        EXPECT_TRUE(log.contains(c.logged))
+            << c.name << " " << (log.lines().empty() ? "" : log.lines()[0]);
         EXPECT_TRUE(log.contains("bounded")) << c.name;
     }
     TextStyle sane; // ordinary values say nothing

@@ -119,42 +119,44 @@ void Dialog::onClickedOutside() {
 }
 
 void Dialog::onDialogWillShow() {
-    stage::log("%s: dialog = %p.", __PRETTY_FUNCTION__, static_cast<void*>(this));
-    invokeCallbacks(willShowCallbacks_);
+    notify(__PRETTY_FUNCTION__, willShowCallbacks_);
 }
 
 void Dialog::onDialogDidShow() {
-    stage::log("%s: dialog = %p.", __PRETTY_FUNCTION__, static_cast<void*>(this));
-    invokeCallbacks(didShowCallbacks_);
+    notify(__PRETTY_FUNCTION__, didShowCallbacks_);
 }
 
 void Dialog::onDialogWillHide() {
-    stage::log("%s: dialog = %p.", __PRETTY_FUNCTION__, static_cast<void*>(this));
-    invokeCallbacks(willHideCallbacks_);
+    notify(__PRETTY_FUNCTION__, willHideCallbacks_);
 }
 
 void Dialog::onDialogDidHide() {
-    stage::log("%s: dialog = %p.", __PRETTY_FUNCTION__, static_cast<void*>(this));
-    invokeCallbacks(didHideCallbacks_);
+    notify(__PRETTY_FUNCTION__, didHideCallbacks_);
+}
+
+void Dialog::notify(const char* signature, CallbackList& callbacks) {
+    stage::log("%s: dialog = %p.", signature, static_cast<void*>(this));
+    invokeCallbacks(callbacks);
 }
 
 Dialog* Dialog::addDialogWillShowCallback(Callback callback, int priority) {
-    willShowCallbacks_.emplace_back(std::move(callback), priority);
-    return this;
+    return appendCallback(willShowCallbacks_, std::move(callback), priority);
 }
 
 Dialog* Dialog::addDialogDidShowCallback(Callback callback, int priority) {
-    didShowCallbacks_.emplace_back(std::move(callback), priority);
-    return this;
+    return appendCallback(didShowCallbacks_, std::move(callback), priority);
 }
 
 Dialog* Dialog::addDialogWillHideCallback(Callback callback, int priority) {
-    willHideCallbacks_.emplace_back(std::move(callback), priority);
-    return this;
+    return appendCallback(willHideCallbacks_, std::move(callback), priority);
 }
 
 Dialog* Dialog::addDialogDidHideCallback(Callback callback, int priority) {
-    didHideCallbacks_.emplace_back(std::move(callback), priority);
+    return appendCallback(didHideCallbacks_, std::move(callback), priority);
+}
+
+Dialog* Dialog::appendCallback(CallbackList& callbacks, Callback callback, int priority) {
+    callbacks.emplace_back(std::move(callback), priority);
     return this;
 }
 

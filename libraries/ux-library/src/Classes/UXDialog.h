@@ -103,6 +103,9 @@ private:
     friend class DialogTree;
 
     void applyShowScale();
+    // Logs the notification's signature and runs its callbacks.
+    void notify(const char* signature, CallbackList& callbacks);
+    Dialog* appendCallback(CallbackList& callbacks, Callback callback, int priority);
 
     unsigned dialogLevel_ = 0;
     bool active_ = false;

@@ -13,6 +13,16 @@ constexpr float greyAxisX = 0.7853982f;
 constexpr float greyAxisY = 0.6154797f;
 constexpr float radiansPerDegree = 0.017453292f;
 
+// Rebuilds one component matrix when its flag is set; `make` is only
+// called then.
+template <typename Make>
+void refreshWith(bool& dirty, stage::Mat4& matrix, Make make) {
+    if (dirty) {
+        matrix = make();
+        dirty = false;
+    }
+}
+
 void setIfChanged(float& stored, float value, bool& ownDirty, bool& productDirty) {
     if (stored == value) {
         return;
@@ -24,7 +34,9 @@ void setIfChanged(float& stored, float value, bool& ownDirty, bool& productDirty
 
 } // namespace
 
-void HsvProtocol::setHue(float degrees) { setIfChanged(hue_, degrees, hueDirty_, matrixDirty_); }
+void HsvProtocol::setHue(float degrees) {
+    setIfChanged(hue_, degrees, hueDirty_, matrixDirty_);
+}
 
 void HsvProtocol::setSaturation(float saturation) {
     setIfChanged(saturation_, saturation, saturationDirty_, matrixDirty_);
@@ -39,31 +51,22 @@ void HsvProtocol::setContrast(float contrast) {
 }
 
 void HsvProtocol::updateHueMatrix() {
-    if (hueDirty_) {
-        hueMatrix_ = createHueMatrix(hue_);
-        hueDirty_ = false;
-    }
+    refreshWith(hueDirty_, hueMatrix_, [this] { return createHueMatrix(hue_); });
 }
 
 void HsvProtocol::updateSaturationMatrix() {
-    if (saturationDirty_) {
-        saturationMatrix_ = createSaturationMatrix(saturation_);
-        saturationDirty_ = false;
-    }
+    refreshWith(saturationDirty_, saturationMatrix_,
+                [this] { return createSaturationMatrix(saturation_); });
 }
 
 void HsvProtocol::updateBrightnessMatrix() {
-    if (brightnessDirty_) {
-        brightnessMatrix_ = createBrightnessMatrix(brightness_);
-        brightnessDirty_ = false;
-    }
+    refreshWith(brightnessDirty_, brightnessMatrix_,
+                [this] { return createBrightnessMatrix(brightness_); });
 }
 
 void HsvProtocol::updateContrastMatrix() {
-    if (contrastDirty_) {
-        contrastMatrix_ = createContrastMatrix(contrast_);
-        contrastDirty_ = false;
-    }
+    refreshWith(contrastDirty_, contrastMatrix_,
+                [this] { return createContrastMatrix(contrast_); });
 }
 
 void HsvProtocol::updateMatrix() {
@@ -98,14 +101,28 @@ stage::Mat4 createHueMatrix(float degrees) {
 stage::Mat4 createSaturationMatrix(float s) {
     const float t = 1 - s;
     stage::Mat4 m;
-    m.m = {t * redLuminance + s,   t * redLuminance,       t * redLuminance,      0,
-           t * greenLuminance,     t * greenLuminance + s, t * greenLuminance,    0,
-           t * blueLuminance,      t * blueLuminance,      t * blueLuminance + s, 0,
-           0,                      0,                      0,                     1};
+    m.m = {t * redLuminance + s,
+           t * redLuminance,
+           t * redLuminance,
+           0,
+           t * greenLuminance,
+           t * greenLuminance + s,
+           t * greenLuminance,
+           0,
+           t * blueLuminance,
+           t * blueLuminance,
+           t * blueLuminance + s,
+           0,
+           0,
+           0,
+           0,
+           1};
     return m;
 }
 
-stage::Mat4 createBrightnessMatrix(float value) { return createBrightnessMatrix(value, value, value); }
+stage::Mat4 createBrightnessMatrix(float value) {
+    return createBrightnessMatrix(value, value, value);
+}
 
 stage::Mat4 createBrightnessMatrix(float red, float green, float blue) {
     return stage::Mat4::translation(red, green, blue);

@@ -1,7 +1,6 @@
 #include "UXScale9SpriteWithHsv.h"
 
 #include "UXShaderUtils.h"
-
 #include "stage/render/Program.h"
 #include "stage/render/ProgramState.h"
 

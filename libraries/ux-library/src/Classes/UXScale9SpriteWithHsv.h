@@ -8,7 +8,6 @@
 // number of setter calls between two frames cost one rebuild.
 
 #include "UXHsvProtocol.h"
-
 #include "stage/render/Scale9Sprite.h"
 
 #include <string>

@@ -1,7 +1,6 @@
 #include "UXShader.h"
 
 #include "UXAssert.h"
-
 #include "stage/events/EventDispatcher.h"
 #include "stage/events/EventListener.h"
 #include "stage/render/Graphics.h"

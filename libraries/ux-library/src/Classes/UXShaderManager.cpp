@@ -18,7 +18,9 @@ void ShaderManager::addShader(const std::string& key, const std::string& vertexS
     shaders_.emplace(key, Shader::create(key, vertexSource, fragmentSource));
 }
 
-bool ShaderManager::isAdded(const std::string& key) const { return shaders_.count(key) != 0; }
+bool ShaderManager::isAdded(const std::string& key) const {
+    return shaders_.count(key) != 0;
+}
 
 const Shader* ShaderManager::find(const std::string& key) const {
     auto found = shaders_.find(key);

@@ -2,7 +2,6 @@
 
 #include "UXAssert.h"
 #include "UXShaderManager.h"
-
 #include "stage/base/Log.h"
 
 #include <algorithm>
@@ -14,7 +13,9 @@
 namespace ux {
 namespace {
 
-const char* boolText(bool value) { return value ? "true" : "false"; }
+const char* boolText(bool value) {
+    return value ? "true" : "false";
+}
 
 // printf into a string of any length.
 template <typename... Args>
@@ -57,7 +58,9 @@ std::vector<float> blurWeights(uint32_t radius, float sigma) {
     return weights;
 }
 
-bool usesLinearSampling(uint32_t radius, bool linear) { return linear && radius % 2 == 0; }
+bool usesLinearSampling(uint32_t radius, bool linear) {
+    return linear && radius % 2 == 0;
+}
 
 // The distances of the reads off the centre, in texels: 1..radius, or with
 // linear sampling one point between each pair of texels, weighted so that
@@ -104,7 +107,9 @@ std::string sampleLine(const char* coordinate, float weight) {
                   static_cast<double>(weight));
 }
 
-std::string blurCoordinate(std::size_t index) { return format("v_blurTexCoords[%zu]", index); }
+std::string blurCoordinate(std::size_t index) {
+    return format("v_blurTexCoords[%zu]", index);
+}
 
 // The varyings both blur stages declare.
 std::string blurVaryings(std::size_t coordinates) {
@@ -129,10 +134,9 @@ stage::Program* blurProgram(bool vertical, uint32_t textureSize, uint32_t radius
     if (blurWeights(radius, sigma).empty()) {
         return nullptr;
     }
-    const std::string key =
-        format(vertical ? "ux_vertical_blur_%zu_%zu_%d_%.6f" : "ux_horizontal_blur_%zu_%zu_%d_%.6f",
-               std::size_t{textureSize}, std::size_t{radius}, linear ? 1 : 0,
-               static_cast<double>(sigma));
+    const std::string key = format(
+        vertical ? "ux_vertical_blur_%zu_%zu_%d_%.6f" : "ux_horizontal_blur_%zu_%zu_%d_%.6f",
+        std::size_t{textureSize}, std::size_t{radius}, linear ? 1 : 0, static_cast<double>(sigma));
     ShaderManager& manager = ShaderManager::getInstance();
     if (!manager.isAdded(key)) {
         manager.addShader(key, createBlurVertexShader(vertical, textureSize, radius, linear, sigma),

@@ -1,7 +1,6 @@
 #include "UXTentBlur1D.h"
 
 #include "UXAssert.h"
-
 #include "stage/base/Log.h"
 #include "stage/render/Image.h"
 
@@ -13,7 +12,6 @@ namespace ux::image {
 namespace {
 
 constexpr unsigned fixedPointBits = 24;
-constexpr unsigned channels = 3; // red, green, blue; alpha is not read
 constexpr unsigned blockSide = 16;
 
 // reciprocals[k - 1] = 2^24 / s(k), s(k) the sum of the kernel's first k
@@ -30,81 +28,78 @@ std::vector<uint32_t> reciprocalTable(unsigned radius) {
     return reciprocals;
 }
 
-// The running state of one row: the prefix sums P[0..width] of each channel
-// (interleaved), three cursors into them and the running tent sums.
-class RowWalker {
-public:
-    RowWalker(uint8_t* row, std::vector<uint32_t>& prefix) : row_(row), prefix_(prefix) {
-        prefix_[0] = prefix_[1] = prefix_[2] = 0;
-    }
+// The four channels of a pixel as lanes of one vector, so that one
+// instruction works on red, green and blue at once (SSE2 or NEON). Alpha's
+// lane is kept at 0 and set to 255 on output.
+using Lanes = uint32_t __attribute__((vector_size(16)));
+using Bytes = uint8_t __attribute__((vector_size(4)));
 
-    void enter() {
-        const uint8_t* pixel = row_ + 4 * head_;
-        uint32_t* from = &prefix_[channels * head_];
-        for (unsigned c = 0; c < channels; ++c) {
-            from[channels + c] = from[c] + pixel[c];
-        }
-        ++head_;
-    }
-    void rise() { add(head_, middle_); }
-    void fall() { add(tail_, middle_); }
-    void advanceMiddle() { ++middle_; }
-    void advanceTail() { ++tail_; }
+Lanes unpack(uint32_t pixel) {
+    Bytes bytes;
+    std::memcpy(&bytes, &pixel, sizeof pixel);
+    return __builtin_convertvector(bytes, Lanes) & Lanes{0xff, 0xff, 0xff, 0};
+}
 
-    void output(uint8_t* pixel, uint32_t reciprocal) const {
-        for (unsigned c = 0; c < channels; ++c) {
-            pixel[c] = static_cast<uint8_t>((sums_[c] * reciprocal) >> fixedPointBits);
-        }
-        pixel[3] = 255;
-    }
+uint32_t pack(Lanes lanes) {
+    const Bytes bytes = __builtin_convertvector(lanes, Bytes);
+    uint32_t pixel;
+    std::memcpy(&pixel, &bytes, sizeof pixel);
+    return pixel | 0xff000000u;
+}
 
-private:
-    // S += P[plus] - P[minus], in wrapping unsigned arithmetic: the sum
-    // itself never goes below 0.
-    void add(unsigned plus, unsigned minus) {
-        for (unsigned c = 0; c < channels; ++c) {
-            sums_[c] += prefix_[channels * plus + c] - prefix_[channels * minus + c];
-        }
-    }
+// One row, in place. Three cursors walk the prefix sums P (P[0] = 0,
+// P[k + 1] = P[k] + pixel k): the head, where new values enter; the middle;
+// and the tail. The running tent sums rise by P[head] - P[middle] and fall by
+// P[tail] - P[middle] per pixel (in wrapping unsigned arithmetic; the sums
+// themselves never go below 0).
+void blurRow(uint32_t* __restrict row, unsigned width, unsigned radius,
+             const uint32_t* __restrict reciprocals, Lanes* __restrict prefix,
+             uint32_t* __restrict out) {
+    unsigned head = 0, middle = 0, tail = 0;
+    Lanes sums{};
+    Lanes newest{}; // P[head], kept in a register
+    prefix[0] = newest;
 
-    uint8_t* row_;
-    std::vector<uint32_t>& prefix_;
-    unsigned head_ = 0, middle_ = 0, tail_ = 0;
-    uint32_t sums_[channels] = {};
-};
+    const auto enter = [&] {
+        newest += unpack(row[head++]);
+        prefix[head] = newest;
+    };
+    const auto rise = [&] {
+        sums += newest - prefix[middle];
+    };
+    const auto riseAndFall = [&] {
+        sums += newest - 2 * prefix[middle] + prefix[tail];
+    };
+    const auto output = [&](uint32_t* pixel, uint32_t reciprocal) {
+        *pixel = pack((sums * reciprocal) >> fixedPointBits);
+    };
 
-void blurRow(uint8_t* row, unsigned width, unsigned radius, const std::vector<uint32_t>& reciprocals,
-             std::vector<uint32_t>& prefix, std::vector<uint8_t>& out) {
-    RowWalker walker(row, prefix);
-    uint8_t* pixel = out.data();
+    uint32_t* pixel = out;
     for (unsigned i = 0; i < radius; ++i) { // warm-up: no output yet
-        walker.enter();
-        walker.rise();
+        enter();
+        rise();
     }
-    for (unsigned i = 0; i <= radius; ++i, pixel += 4) { // left edge
-        walker.enter();
-        walker.rise();
-        walker.fall();
-        walker.advanceMiddle();
-        walker.output(pixel, reciprocals[radius + i]);
+    for (unsigned i = 0; i <= radius; ++i) { // left edge: the tail waits at 0
+        enter();
+        riseAndFall();
+        ++middle;
+        output(pixel++, reciprocals[radius + i]);
     }
     const uint32_t full = reciprocals[2 * radius];
-    for (unsigned i = 0; i + 2 * radius + 1 < width; ++i, pixel += 4) { // middle
-        walker.enter();
-        walker.rise();
-        walker.fall();
-        walker.advanceMiddle();
-        walker.advanceTail();
-        walker.output(pixel, full);
+    for (unsigned i = 0; i + 2 * radius + 1 < width; ++i) { // middle
+        enter();
+        riseAndFall();
+        ++middle;
+        ++tail;
+        output(pixel++, full);
     }
-    for (unsigned i = 0; i < radius; ++i, pixel += 4) { // right edge: nothing enters
-        walker.rise();
-        walker.fall();
-        walker.advanceMiddle();
-        walker.advanceTail();
-        walker.output(pixel, reciprocals[2 * radius - 1 - i]);
+    for (unsigned i = 0; i < radius; ++i) { // right edge: nothing enters
+        riseAndFall();
+        ++middle;
+        ++tail;
+        output(pixel++, reciprocals[2 * radius - 1 - i]);
     }
-    std::memcpy(row, out.data(), out.size());
+    std::memcpy(row, out, sizeof(uint32_t) * width);
 }
 
 // Blurs each of the height rows of width pixels, passes times before the next row.
@@ -114,13 +109,12 @@ void internalTentBlur1D(uint32_t* pixels, unsigned width, unsigned height, unsig
     // The public entry cuts the radius to fit: reaching this is a programming error.
     UX_FATAL_ASSERT(kernelSize < width && kernelSize < height);
     const std::vector<uint32_t> reciprocals = reciprocalTable(radius);
-    std::vector<uint32_t> prefix(channels * (width + 1));
-    std::vector<uint8_t> out(4 * std::size_t{width});
-    auto* bytes = reinterpret_cast<uint8_t*>(pixels);
+    std::vector<Lanes> prefix(width + 1);
+    std::vector<uint32_t> out(width);
     for (unsigned y = 0; y < height; ++y) {
-        uint8_t* row = bytes + 4 * std::size_t{width} * y;
+        uint32_t* row = pixels + std::size_t{width} * y;
         for (unsigned pass = 0; pass < passes; ++pass) {
-            blurRow(row, width, radius, reciprocals, prefix, out);
+            blurRow(row, width, radius, reciprocals.data(), prefix.data(), out.data());
         }
     }
 }
@@ -141,14 +135,14 @@ void transposeBlock(const uint32_t* source, uint32_t* destination, unsigned widt
             const unsigned split = columnBegin + columns / 2;
             transposeBlock(source, destination, width, height, rowBegin, rowEnd, columnBegin,
                            split);
-            transposeBlock(source, destination, width, height, rowBegin, rowEnd, split,
-                           columnEnd);
+            transposeBlock(source, destination, width, height, rowBegin, rowEnd, split, columnEnd);
         }
         return;
     }
     for (unsigned column = columnBegin; column < columnEnd; ++column) {
         for (unsigned row = rowBegin; row < rowEnd; ++row) {
-            destination[std::size_t{column} * height + row] = source[std::size_t{row} * width + column];
+            destination[std::size_t{column} * height + row] =
+                source[std::size_t{row} * width + column];
         }
     }
 }
@@ -179,8 +173,10 @@ TentBlurSettings clampTentBlur(int width, int height, int64_t radius, int64_t pa
 }
 
 void tentBlur1D(stage::Image* image, unsigned radius, unsigned passes) {
-    if (image == nullptr || image->isEmpty() || std::min(image->getWidth(), image->getHeight()) < 2) {
-        stage::logAt(stage::LogLevel::Warning, "Blur: no image of at least 2 x 2 pixels, left as it is");
+    if (image == nullptr || image->isEmpty() ||
+        std::min(image->getWidth(), image->getHeight()) < 2) {
+        stage::logAt(stage::LogLevel::Warning,
+                     "Blur: no image of at least 2 x 2 pixels, left as it is");
         return;
     }
     const int width = image->getWidth(), height = image->getHeight();

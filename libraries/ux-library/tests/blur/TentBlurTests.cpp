@@ -1,13 +1,11 @@
 #include "UXTentBlur1D.h"
-
 #include "stage/base/Log.h"
 #include "stage/base/Ref.h"
 #include "stage/render/Image.h"
 
-#include <gtest/gtest.h>
-
 #include <climits>
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <random>
 #include <vector>
 
@@ -49,38 +47,41 @@ std::vector<uint8_t> modelLine(const std::vector<uint8_t>& line, unsigned radius
                 weights += weight;
             }
         }
-        out[static_cast<std::size_t>(i)] = static_cast<uint8_t>((sum * ((1u << 24) / weights)) >> 24);
+        out[static_cast<std::size_t>(i)] =
+            static_cast<uint8_t>((sum * ((1u << 24) / weights)) >> 24);
     }
     return out;
+}
+
+// Blurs `count` lines of `length` pixels of one channel, `passes` times each:
+// pixel k of line j lies at start(j) + k * stride (in pixels).
+template <typename Start>
+void blurLines(Pixels& pixels, int channel, int count, int length, int stride, Start start,
+               unsigned radius, unsigned passes) {
+    for (int j = 0; j < count; ++j) {
+        const auto index = [&](int k) {
+            return static_cast<std::size_t>(4 * (start(j) + k * stride) + channel);
+        };
+        std::vector<uint8_t> line;
+        for (int k = 0; k < length; ++k) {
+            line.push_back(pixels[index(k)]);
+        }
+        for (unsigned p = 0; p < passes; ++p) {
+            line = modelLine(line, radius);
+        }
+        for (int k = 0; k < length; ++k) {
+            pixels[index(k)] = line[static_cast<std::size_t>(k)];
+        }
+    }
 }
 
 // Rows then columns, each `passes` times, channel by channel.
 Pixels modelBlur(Pixels pixels, int width, int height, unsigned radius, unsigned passes) {
     for (int c = 0; c < 3; ++c) {
-        for (int y = 0; y < height; ++y) {
-            std::vector<uint8_t> line;
-            for (int x = 0; x < width; ++x) {
-                line.push_back(pixels[static_cast<std::size_t>(4 * (y * width + x) + c)]);
-            }
-            for (unsigned p = 0; p < passes; ++p) {
-                line = modelLine(line, radius);
-            }
-            for (int x = 0; x < width; ++x) {
-                pixels[static_cast<std::size_t>(4 * (y * width + x) + c)] = line[static_cast<std::size_t>(x)];
-            }
-        }
-        for (int x = 0; x < width; ++x) {
-            std::vector<uint8_t> line;
-            for (int y = 0; y < height; ++y) {
-                line.push_back(pixels[static_cast<std::size_t>(4 * (y * width + x) + c)]);
-            }
-            for (unsigned p = 0; p < passes; ++p) {
-                line = modelLine(line, radius);
-            }
-            for (int y = 0; y < height; ++y) {
-                pixels[static_cast<std::size_t>(4 * (y * width + x) + c)] = line[static_cast<std::size_t>(y)];
-            }
-        }
+        blurLines(
+            pixels, c, height, width, 1, [&](int row) { return row * width; }, radius, passes);
+        blurLines(
+            pixels, c, width, height, width, [](int column) { return column; }, radius, passes);
     }
     for (std::size_t i = 3; i < pixels.size(); i += 4) {
         pixels[i] = 255;
@@ -159,7 +160,8 @@ TEST(TentBlur, UnusableSettingsAreCutDownAndLogged) {
                           Case{INT_MAX, INT_MAX, 1, ux::image::maxTentBlurPasses},
                           Case{UINT_MAX, 40, 1, ux::image::maxTentBlurPasses}}) {
         stage::LogCapture log;
-        const ux::image::TentBlurSettings settings = ux::image::clampTentBlur(5, 9, c.radius, c.passes);
+        const ux::image::TentBlurSettings settings =
+            ux::image::clampTentBlur(5, 9, c.radius, c.passes);
         EXPECT_EQ(settings.radius, c.usableRadius) << c.radius;
         EXPECT_EQ(settings.passes, c.usablePasses) << c.passes;
         const bool changed = c.radius != c.usableRadius || c.passes != c.usablePasses;
@@ -202,7 +204,8 @@ TEST(Transpose, SwapsRowsAndColumnsAndBack) {
     EXPECT_EQ(column, row) << "one row of 7 is 7 rows of 1";
 
     std::mt19937 random(7);
-    for (auto [width, height] : {std::pair{1u, 40u}, {16u, 16u}, {17u, 33u}, {70u, 45u}, {480u, 320u}}) {
+    for (auto [width, height] :
+         {std::pair{1u, 40u}, {16u, 16u}, {17u, 33u}, {70u, 45u}, {480u, 320u}}) {
         std::vector<uint32_t> source(std::size_t{width} * height);
         for (uint32_t& p : source) {
             p = random();
@@ -211,7 +214,8 @@ TEST(Transpose, SwapsRowsAndColumnsAndBack) {
         ux::image::transpose(source.data(), transposed.data(), width, height);
         for (unsigned y = 0; y < height; ++y) {
             for (unsigned x = 0; x < width; ++x) {
-                ASSERT_EQ(transposed[std::size_t{x} * height + y], source[std::size_t{y} * width + x]);
+                ASSERT_EQ(transposed[std::size_t{x} * height + y],
+                          source[std::size_t{y} * width + x]);
             }
         }
         ux::image::transpose(transposed.data(), back.data(), height, width);

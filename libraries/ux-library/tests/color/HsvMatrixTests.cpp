@@ -1,8 +1,7 @@
 #include "UXHsvProtocol.h"
 
-#include <gtest/gtest.h>
-
 #include <array>
+#include <gtest/gtest.h>
 #include <vector>
 
 namespace {
@@ -21,7 +20,9 @@ void expectNear(Rgb actual, Rgb expected, float tolerance) {
     }
 }
 
-float luminance(Rgb c) { return 0.3086f * c[0] + 0.6094f * c[1] + 0.082f * c[2]; }
+float luminance(Rgb c) {
+    return 0.3086f * c[0] + 0.6094f * c[1] + 0.082f * c[2];
+}
 
 // A protocol that counts its rebuilds of the product.
 class CountingHsv : public ux::HsvProtocol {
@@ -51,11 +52,18 @@ struct Sample {
 TEST(HsvMatrix, SampleValues) {
     const std::vector<Sample> samples{
         {"saturation 0", ux::createSaturationMatrix(0), {1, 0, 0}, {0.3086f, 0.3086f, 0.3086f}},
-        {"saturation 0.5", ux::createSaturationMatrix(0.5f), {1, 0, 0}, {0.6543f, 0.1543f, 0.1543f}},
-        {"brightness 0.2, not clamped", ux::createBrightnessMatrix(0.2f), {0.1f, 0.5f, 0.9f},
+        {"saturation 0.5",
+         ux::createSaturationMatrix(0.5f),
+         {1, 0, 0},
+         {0.6543f, 0.1543f, 0.1543f}},
+        {"brightness 0.2, not clamped",
+         ux::createBrightnessMatrix(0.2f),
+         {0.1f, 0.5f, 0.9f},
          {0.3f, 0.7f, 1.1f}},
         {"contrast 0.5", ux::createContrastMatrix(0.5f), {0.2f, 0.5f, 0.8f}, {0.35f, 0.5f, 0.65f}},
-        {"contrast per channel", ux::createContrastMatrix(0.5f, 1, 2), {0.2f, 0.2f, 0.2f},
+        {"contrast per channel",
+         ux::createContrastMatrix(0.5f, 1, 2),
+         {0.2f, 0.2f, 0.2f},
          {0.35f, 0.2f, -0.1f}},
         {"hue 120", ux::createHueMatrix(120), {1, 0, 0}, {-0.3008f, 0.6992f, -0.3008f}},
         {"hue 30", ux::createHueMatrix(30), {1, 0, 0}, {0.7551f, 0.1778f, -0.3996f}},

@@ -1,6 +1,5 @@
-#include "UXScale9SpriteWithHsv.h"
-
 #include "StageFixture.h"
+#include "UXScale9SpriteWithHsv.h"
 #include "stage/base/Log.h"
 
 #include <gtest/gtest.h>

@@ -1,15 +1,13 @@
 #include "UXShaderManager.h"
 #include "UXShaderUtils.h"
-
 #include "render/SceneFixture.h"
 #include "stage/base/Log.h"
 #include "stage/render/Program.h"
 #include "stage/render/ProgramState.h"
 #include "stage/render/Sprite.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -25,7 +23,8 @@ TEST_F(BlurProgramTest, EveryGeneratedProgramCompilesAndLinks) {
         for (bool linear : {false, true}) {
             SCOPED_TRACE("radius " + std::to_string(radius) + (linear ? " linear" : ""));
             const float sigma = static_cast<float>(radius) / 2 + 0.5f;
-            stage::Program* horizontal = ux::createHorizontalBlurProgram(480, radius, linear, sigma);
+            stage::Program* horizontal =
+                ux::createHorizontalBlurProgram(480, radius, linear, sigma);
             stage::Program* vertical = ux::createVerticalBlurProgram(320, radius, linear, sigma);
             ASSERT_NE(horizontal, nullptr);
             ASSERT_NE(vertical, nullptr);

@@ -1,13 +1,11 @@
 #include "UXShaderUtils.h"
-
 #include "stage/base/Log.h"
-
-#include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
+#include <gtest/gtest.h>
 #include <limits>
-#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -168,24 +166,41 @@ struct Reads {
     std::vector<double> weights;
 };
 
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
 Reads readsOf(const std::string& fragment) {
     Reads reads;
-    const std::regex line(R"(gl_FragColor \+= texture2D\(u_texture, ([a-zA-Z_\[\]0-9]+)\) \* ([0-9.]+);)");
-    for (auto it = std::sregex_iterator(fragment.begin(), fragment.end(), line);
-         it != std::sregex_iterator(); ++it) {
-        reads.coordinates.push_back((*it)[1]);
-        reads.weights.push_back(std::stod((*it)[2]));
+    const std::string prefix = "    gl_FragColor += texture2D(u_texture, ";
+    for (const std::string& line : linesOf(fragment)) {
+        if (line.rfind(prefix, 0) != 0) {
+            continue;
+        }
+        const std::size_t close = line.find(')', prefix.size());
+        const std::size_t times = line.find(" * ", close);
+        EXPECT_NE(times, std::string::npos) << line;
+        reads.coordinates.push_back(line.substr(prefix.size(), close - prefix.size()));
+        reads.weights.push_back(std::stod(line.substr(times + 3)));
     }
     return reads;
 }
 
 std::vector<double> offsetsOf(const std::string& vertex) {
     std::vector<double> offsets;
-    const std::regex line(R"(v_blurTexCoords\[(\d+)\] = v_texCoord \+ vec2\(\s*(-?[0-9.]+) / 64\.0, 0\.0\);)");
-    for (auto it = std::sregex_iterator(vertex.begin(), vertex.end(), line);
-         it != std::sregex_iterator(); ++it) {
-        EXPECT_EQ(std::stoul((*it)[1]), offsets.size()) << "coordinates numbered in order";
-        offsets.push_back(std::stod((*it)[2]));
+    for (const std::string& line : linesOf(vertex)) {
+        std::size_t index = 0;
+        double offset = 0;
+        if (std::sscanf(line.c_str(), " v_blurTexCoords[%zu] = v_texCoord + vec2(%lf / 64.0, 0.0);",
+                        &index, &offset) == 2) {
+            EXPECT_EQ(index, offsets.size()) << "coordinates numbered in order";
+            offsets.push_back(offset);
+        }
     }
     return offsets;
 }
@@ -224,7 +239,8 @@ TEST_F(BlurSource, WeightsSumToOneAndOffsetsMatchTheReads) {
                 if (paired) {
                     const double a = model[2 * k + 1], b = model[2 * k + 2];
                     EXPECT_NEAR(reads.weights[n + 1 + k], a + b, 1e-6);
-                    EXPECT_NEAR(offsets[n + k], ((2 * k + 1) * a + (2 * k + 2) * b) / (a + b), 1e-5);
+                    EXPECT_NEAR(offsets[n + k], ((2 * k + 1) * a + (2 * k + 2) * b) / (a + b),
+                                1e-5);
                 } else {
                     EXPECT_NEAR(reads.weights[n + 1 + k], model[k + 1], 1e-6);
                     EXPECT_DOUBLE_EQ(offsets[n + k], static_cast<double>(k + 1));
@@ -241,12 +257,14 @@ TEST_F(BlurSource, EachGeneratorLogsWhatItWrote) {
     const std::vector<std::string> lines = log.lines();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_NE(lines[0].find("createBlurVertexShader"), std::string::npos);
-    EXPECT_NE(lines[0].find(": vertical = true radius = 2 sampling = false sigma = 1.000000 frag = " +
-                            vertex + "."),
-              std::string::npos);
+    EXPECT_NE(
+        lines[0].find(": vertical = true radius = 2 sampling = false sigma = 1.000000 frag = " +
+                      vertex + "."),
+        std::string::npos);
     EXPECT_NE(lines[1].find("createBlurFragmentShader"), std::string::npos);
-    EXPECT_NE(lines[1].find(": radius = 2 sampling = true sigma = 1.000000 frag = " + fragment + "."),
-              std::string::npos);
+    EXPECT_NE(
+        lines[1].find(": radius = 2 sampling = true sigma = 1.000000 frag = " + fragment + "."),
+        std::string::npos);
 }
 
 // A radius of 0 would declare arrays of no elements, and a sigma that is not

@@ -2,21 +2,17 @@
 #include "UXScreenCapture.h"
 #include "UXTentBlur1D.h"
 #include "render/SceneFixture.h"
+#include "render/SnapshotPath.h"
 #include "stage/render/ColorLayer.h"
 #include "stage/render/Sprite.h"
 
-#include <cstdlib>
-#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
 namespace {
 
-std::filesystem::path snapshotPath(const std::string& name) {
-    const char* folder = std::getenv("UX_SNAPSHOT_DIR");
-    return std::filesystem::path(folder ? folder : ::testing::TempDir()) / name;
-}
+using uxtest::snapshotPath;
 
 class BlurredCaptureTest : public stagetest::SceneTest {
 protected:

@@ -2,6 +2,7 @@
 #include "UXShaderManager.h"
 #include "UXShaderUtils.h"
 #include "render/SceneFixture.h"
+#include "render/SnapshotPath.h"
 #include "stage/base/Log.h"
 #include "stage/render/Program.h"
 #include "stage/render/ProgramState.h"
@@ -48,6 +49,7 @@ TEST_F(HsvSpriteTest, EachSettingTintsThePixels) {
         scene->addChild(sprite);
     }
     auto image = frame();
+    ASSERT_TRUE(image->saveToFile(uxtest::snapshotPath("ux-render-hsv-settings.png").string()));
     expectColour(at(*image, 20, 20), {255, 0, 0, 255});
     expectColour(at(*image, 70, 20), {79, 79, 79, 255}); // 0.3086 of red
     // (-0.3008, 0.6992, -0.3008), clamped by the frame buffer.

@@ -2,6 +2,7 @@
 // resolves in the shipped resources, for each art package and in both
 // languages where a name has a -vi/-en form.
 #include "ShippedResources.h"
+#include "stage/base/PropertyList.h"
 #include "stage/platform/FileUtils.h"
 
 #include <algorithm>
@@ -132,7 +133,25 @@ protected:
             return sheets.at(entry.name).frames.empty() ? where + ": missing or empty"
                                                         : std::string();
         }
-        // Pictures, sounds, fonts and string tables are files through the search paths.
+        if (entry.kind == "text") { // a key of both string tables
+            for (const char* code : {"vi", "en"}) {
+                const stage::Value table = stage::readPropertyList(
+                    std::string("configs/") + code + ".lproj/strings.plist");
+                if (!table.asValueMap().count(entry.name)) {
+                    return where + ": no text in " + code;
+                }
+            }
+            return {};
+        }
+        if (entry.kind == "font") { // through the alias map beside the fonts
+            const auto map = nlohmann::json::parse(
+                stage::FileUtils::getInstance().getStringFromFile("aliases.json"), nullptr, false);
+            const bool shipped = map.is_object() && map.contains(entry.name) &&
+                                 map[entry.name].is_string() &&
+                                 isFile(map[entry.name].get<std::string>());
+            return shipped ? std::string() : where + ": no alias to a shipped font";
+        }
+        // Pictures, sounds and string tables are files through the search paths.
         return isFile(entry.name) ? std::string() : where + ": not found";
     }
 

@@ -1,6 +1,6 @@
 #include "components/GameData.h"
 
-#include "stage/base/Log.h"
+#include "UXAssert.h"
 
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -75,9 +75,8 @@ std::string GameData::toString() const {
     }
     document["profiles"] = json::array();
     for (unsigned int seat = SeatCount; seat-- > 0;) {
+        UX_ASSERT(profiles_[seat]); // a game is saved with all four profiles
         if (!profiles_[seat]) {
-            stage::logAt(stage::LogLevel::Error, "%s function:%s line:%d", __FILE__, "toString",
-                         __LINE__);
             continue;
         }
         document["profiles"].push_back(

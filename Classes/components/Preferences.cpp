@@ -282,7 +282,20 @@ json Preferences::getGameData() {
     return dataJson_;
 }
 
+Preferences::Batch::Batch(Preferences& store) : store_(store) { ++store_.openBatches_; }
+
+Preferences::Batch::~Batch() {
+    if (--store_.openBatches_ == 0 && store_.writeHeld_) {
+        store_.writeHeld_ = false;
+        store_.setGameData(store_.dataJson_);
+    }
+}
+
 void Preferences::setGameData(const json& document) {
+    if (openBatches_ > 0) {
+        writeHeld_ = true;
+        return;
+    }
     const std::string text = document.dump(-1, ' ', false, json::error_handler_t::replace);
     saveFile().write(cipher_.getEncryptSave(text));
 }

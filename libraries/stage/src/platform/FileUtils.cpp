@@ -176,8 +176,7 @@ bool replaceFile(const uint8_t* bytes, size_t size, const std::string& fullPath)
     takeMode(descriptor, fullPath);
     const bool written = writeAll(descriptor, bytes, size) && ::fsync(descriptor) == 0;
     const bool closed = ::close(descriptor) == 0;
-    const bool renamed =
-        written && closed && ::rename(temporary.c_str(), fullPath.c_str()) == 0;
+    const bool renamed = written && closed && ::rename(temporary.c_str(), fullPath.c_str()) == 0;
     const int failure = errno;
     if (!renamed) {
         ::unlink(temporary.c_str());
@@ -366,8 +365,9 @@ std::string FileUtils::getWritablePath() {
 size_t FileUtils::removeStaleTemporaryFiles(const std::string& folder) {
     const size_t removed = removeTemporaries(folder, "");
     if (removed > 0) {
-        logAt(LogLevel::Info, "FileUtils: removed %zu temporary files left by interrupted writes "
-                              "in '%s'",
+        logAt(LogLevel::Info,
+              "FileUtils: removed %zu temporary files left by interrupted writes "
+              "in '%s'",
               removed, folder.c_str());
     }
     return removed;

@@ -6,9 +6,9 @@
 #include <csetjmp>
 #include <cstring>
 #include <functional>
-#include <new>
-#include <jpeglib.h>
 #include <jerror.h>
+#include <jpeglib.h>
+#include <new>
 #include <png.h>
 
 namespace stage {
@@ -90,7 +90,8 @@ namespace {
 // failed decode.
 struct PixelTarget {
     using Accept = std::function<bool(uint32_t width, uint32_t height)>;
-    PixelTarget(std::vector<uint8_t>& into, Accept check) : pixels(&into), accept(std::move(check)) {}
+    PixelTarget(std::vector<uint8_t>& into, Accept check)
+        : pixels(&into), accept(std::move(check)) {}
 
     std::vector<uint8_t>* pixels;
     // Whether a picture of this size may be decoded at all (logged when not).
@@ -294,8 +295,8 @@ bool Image::decodeJpeg(const uint8_t* data, size_t size) {
     if (result == 2) {
         logAt(LogLevel::Warning, "image: no memory for a %ux%u JPEG", width, height);
     } else if (result == 4) {
-        logAt(LogLevel::Warning, "image: truncated JPEG data (%zu bytes): the picture is incomplete",
-              size);
+        logAt(LogLevel::Warning,
+              "image: truncated JPEG data (%zu bytes): the picture is incomplete", size);
     }
     if (result != 0) {
         pixels_.clear();

@@ -42,7 +42,8 @@ TEST_F(FilesTest, AddingSearchPathsKeepsTheResourceRoot) {
     EXPECT_EQ(files().getStringFromFile("splash.png"), "at the root");
     EXPECT_EQ(files().getStringFromFile("card.png"), "in main");
     files().addSearchPath("Resources-gen", true);
-    EXPECT_EQ(files().getSearchPaths(), (std::vector<std::string>{"Resources-gen", "", "Resources-main"}));
+    EXPECT_EQ(files().getSearchPaths(),
+              (std::vector<std::string>{"Resources-gen", "", "Resources-main"}));
 
     // Added in front of the root, a folder shadows it; an explicit list is taken as it is.
     files().setSearchPaths({});
@@ -50,7 +51,8 @@ TEST_F(FilesTest, AddingSearchPathsKeepsTheResourceRoot) {
     EXPECT_EQ(files().getStringFromFile("splash.png"), "shadowed");
     files().setSearchPaths({"Resources-main"});
     files().addSearchPath("Resources-gen");
-    EXPECT_EQ(files().getSearchPaths(), (std::vector<std::string>{"Resources-main", "Resources-gen"}));
+    EXPECT_EQ(files().getSearchPaths(),
+              (std::vector<std::string>{"Resources-main", "Resources-gen"}));
 }
 
 TEST_F(FilesTest, FoundPathsAreCachedUntilTheSearchChanges) {
@@ -80,7 +82,8 @@ TEST_F(FilesTest, TheNameTransformScramblesRelativeNamesAndFoldersOnly) {
     files().setNameTransform(scramble);
     files().addSearchPath("main");
     files().addResolutionOrder("hd");
-    EXPECT_EQ(files().getSearchPaths(), (std::vector<std::string>{"", "Smain"})); // the root, as it is
+    EXPECT_EQ(files().getSearchPaths(),
+              (std::vector<std::string>{"", "Smain"})); // the root, as it is
     EXPECT_EQ(files().getResolutionOrder(), std::vector<std::string>{"Shd"});
     EXPECT_EQ(files().getStringFromFile("ui/card.png"), "scrambled");
     // Full paths, the writable folder's among them, are not scrambled.

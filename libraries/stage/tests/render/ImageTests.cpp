@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <jpeglib.h>
 #include <png.h>
 #include <string>
@@ -142,7 +142,8 @@ TEST(Image, AJpegCutShortIsAFailureWithALogLine) {
 }
 
 std::vector<uint8_t> fixture(const std::string& name) {
-    const std::filesystem::path path = std::filesystem::path(__FILE__).parent_path() / "fixtures" / name;
+    const std::filesystem::path path =
+        std::filesystem::path(__FILE__).parent_path() / "fixtures" / name;
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
@@ -168,13 +169,14 @@ TEST(Image, SixteenBitPngsDecodeAsPillowDoes) {
     for (int y = 0; y < 11; ++y) {
         for (int x = 0; x < 13; ++x) {
             const uint32_t high = ((x * 5021u + y * 3313u + x * y * 97u) % 65536u) >> 8;
-            EXPECT_EQ(grey->pixelAt(x, y), high << 24 | high << 16 | high << 8 | 0xffu) << x << "," << y;
+            EXPECT_EQ(grey->pixelAt(x, y), high << 24 | high << 16 | high << 8 | 0xffu)
+                << x << "," << y;
         }
     }
 }
 
 // Caps the process's address space at what it uses now plus `headroom` bytes.
-void limitAddressSpace(size_t headroom) {
+[[maybe_unused]] void limitAddressSpace(size_t headroom) {
     std::ifstream statm("/proc/self/statm");
     size_t pages = 0;
     statm >> pages;
@@ -186,7 +188,8 @@ void limitAddressSpace(size_t headroom) {
 // Decodes under a memory limit in a child process; its exit code is 0 when
 // the decode succeeded, 1 when it failed cleanly (an escaping exception
 // aborts it instead).
-[[noreturn]] void decodeUnderLimit(const std::vector<uint8_t>& bytes, size_t headroom) {
+[[maybe_unused]] [[noreturn]] void decodeUnderLimit(const std::vector<uint8_t>& bytes,
+                                                    size_t headroom) {
     limitAddressSpace(headroom);
     stage::Image* image = new stage::Image();
     const bool decoded = image->initWithImageData(bytes);

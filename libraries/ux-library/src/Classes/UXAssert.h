@@ -16,23 +16,23 @@ void reportFailedCheck(const char* file, const char* function, int line, const c
 
 } // namespace ux::detail
 
-#define UX_ASSERT(condition)                                                                   \
-    do {                                                                                       \
-        if (!(condition)) {                                                                    \
-            ::ux::detail::reportFailedCheck(__FILE__, __func__, __LINE__, nullptr);            \
-        }                                                                                      \
+#define UX_ASSERT(condition)                                                                       \
+    do {                                                                                           \
+        if (!(condition)) {                                                                        \
+            ::ux::detail::reportFailedCheck(__FILE__, __func__, __LINE__, nullptr);                \
+        }                                                                                          \
     } while (false)
 
-#define UX_ASSERT_MSG(condition, message)                                                      \
-    do {                                                                                       \
-        if (!(condition)) {                                                                    \
-            ::ux::detail::reportFailedCheck(__FILE__, __func__, __LINE__, (message));          \
-        }                                                                                      \
+#define UX_ASSERT_MSG(condition, message)                                                          \
+    do {                                                                                           \
+        if (!(condition)) {                                                                        \
+            ::ux::detail::reportFailedCheck(__FILE__, __func__, __LINE__, (message));              \
+        }                                                                                          \
     } while (false)
 
-#define UX_FATAL_ASSERT(condition)                                                             \
-    do {                                                                                       \
-        if (!(condition)) {                                                                    \
-            ::ux::detail::reportFatalCheck(__FILE__, __func__, __LINE__, #condition);          \
-        }                                                                                      \
+#define UX_FATAL_ASSERT(condition)                                                                 \
+    do {                                                                                           \
+        if (!(condition)) {                                                                        \
+            ::ux::detail::reportFatalCheck(__FILE__, __func__, __LINE__, #condition);              \
+        }                                                                                          \
     } while (false)

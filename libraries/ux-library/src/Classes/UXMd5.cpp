@@ -17,7 +17,9 @@ constexpr uint32_t S41 = 6, S42 = 10, S43 = 15, S44 = 21;
 
 } // namespace
 
-MD5::MD5() { init(); }
+MD5::MD5() {
+    init();
+}
 
 MD5::MD5(const std::string& text) {
     init();
@@ -38,28 +40,38 @@ void MD5::init() {
     state_[3] = 0x10325476;
 }
 
-uint32_t MD5::F(uint32_t x, uint32_t y, uint32_t z) { return (x & y) | (~x & z); }
-uint32_t MD5::G(uint32_t x, uint32_t y, uint32_t z) { return (x & z) | (y & ~z); }
-uint32_t MD5::H(uint32_t x, uint32_t y, uint32_t z) { return x ^ y ^ z; }
-uint32_t MD5::I(uint32_t x, uint32_t y, uint32_t z) { return y ^ (x | ~z); }
+uint32_t MD5::F(uint32_t x, uint32_t y, uint32_t z) {
+    return (x & y) | (~x & z);
+}
+uint32_t MD5::G(uint32_t x, uint32_t y, uint32_t z) {
+    return (x & z) | (y & ~z);
+}
+uint32_t MD5::H(uint32_t x, uint32_t y, uint32_t z) {
+    return x ^ y ^ z;
+}
+uint32_t MD5::I(uint32_t x, uint32_t y, uint32_t z) {
+    return y ^ (x | ~z);
+}
 
-uint32_t MD5::rotate_left(uint32_t x, int n) { return (x << n) | (x >> (32 - n)); }
+uint32_t MD5::rotate_left(uint32_t x, int n) {
+    return (x << n) | (x >> (32 - n));
+}
 
-void MD5::FF(uint32_t& a, uint32_t b, uint32_t c, uint32_t d, uint32_t x, uint32_t s,
-             uint32_t ac) {
-    a = rotate_left(a + F(b, c, d) + x + ac, static_cast<int>(s)) + b;
+uint32_t MD5::step(uint32_t a, uint32_t b, uint32_t f, uint32_t x, uint32_t s, uint32_t ac) {
+    return rotate_left(a + f + x + ac, static_cast<int>(s)) + b;
 }
-void MD5::GG(uint32_t& a, uint32_t b, uint32_t c, uint32_t d, uint32_t x, uint32_t s,
-             uint32_t ac) {
-    a = rotate_left(a + G(b, c, d) + x + ac, static_cast<int>(s)) + b;
+
+void MD5::FF(uint32_t& a, uint32_t b, uint32_t c, uint32_t d, uint32_t x, uint32_t s, uint32_t ac) {
+    a = step(a, b, F(b, c, d), x, s, ac);
 }
-void MD5::HH(uint32_t& a, uint32_t b, uint32_t c, uint32_t d, uint32_t x, uint32_t s,
-             uint32_t ac) {
-    a = rotate_left(a + H(b, c, d) + x + ac, static_cast<int>(s)) + b;
+void MD5::GG(uint32_t& a, uint32_t b, uint32_t c, uint32_t d, uint32_t x, uint32_t s, uint32_t ac) {
+    a = step(a, b, G(b, c, d), x, s, ac);
 }
-void MD5::II(uint32_t& a, uint32_t b, uint32_t c, uint32_t d, uint32_t x, uint32_t s,
-             uint32_t ac) {
-    a = rotate_left(a + I(b, c, d) + x + ac, static_cast<int>(s)) + b;
+void MD5::HH(uint32_t& a, uint32_t b, uint32_t c, uint32_t d, uint32_t x, uint32_t s, uint32_t ac) {
+    a = step(a, b, H(b, c, d), x, s, ac);
+}
+void MD5::II(uint32_t& a, uint32_t b, uint32_t c, uint32_t d, uint32_t x, uint32_t s, uint32_t ac) {
+    a = step(a, b, I(b, c, d), x, s, ac);
 }
 
 void MD5::decode(uint32_t output[], const uint8_t input[], size_type length) {
@@ -223,6 +235,8 @@ std::string MD5::hexdigest() const {
 
 } // namespace detail
 
-std::string generateMd5(const std::string& text) { return detail::MD5(text).hexdigest(); }
+std::string generateMd5(const std::string& text) {
+    return detail::MD5(text).hexdigest();
+}
 
 } // namespace ux

@@ -43,6 +43,8 @@ private:
     static uint32_t H(uint32_t x, uint32_t y, uint32_t z);
     static uint32_t I(uint32_t x, uint32_t y, uint32_t z);
     static uint32_t rotate_left(uint32_t x, int n);
+    // One step of a round: a + f + x + ac, turned left by s, plus b.
+    static uint32_t step(uint32_t a, uint32_t b, uint32_t f, uint32_t x, uint32_t s, uint32_t ac);
     static void FF(uint32_t& a, uint32_t b, uint32_t c, uint32_t d, uint32_t x, uint32_t s,
                    uint32_t ac);
     static void GG(uint32_t& a, uint32_t b, uint32_t c, uint32_t d, uint32_t x, uint32_t s,

@@ -15,7 +15,7 @@ std::string toString(const Values&... values) {
     thread_local std::ostringstream stream;
     stream.str(std::string());
     stream.clear();
-    (stream << ... << values);
+    ((stream << values), ...);
     return stream.str();
 }
 

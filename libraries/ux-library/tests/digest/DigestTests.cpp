@@ -1,12 +1,11 @@
 #include "UXMd5.h"
 #include "UXSha1.h"
 
-#include <gtest/gtest.h>
-
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <random>
 #include <string>
 

@@ -2,10 +2,8 @@
 
 #include "Players.hpp"
 #include "engine/core/Description.hpp"
-#include "engine/thirteen/StateBuilder.hpp"
 #include "engine/thirteen/StateCommands.hpp"
 #include "engine/thirteen/StateEvents.hpp"
-#include "engine/utility/Assert.hpp"
 #include "gui/core/ControllerManager.hpp"
 #include "gui/core/EventDispatcher.hpp"
 #include "gui/core/Scheduler.hpp"
@@ -23,33 +21,6 @@ using engine::thirteen::PlayerRanking;
 using engine::thirteen::State;
 
 namespace {
-
-// The next deal of a finished game with hands given by the program, so that a
-// seed repeats the deals. Like the continue-game command, except that the
-// builder deals the given hands.
-class ContinueWithHands : public engine::thirteen::command::StateCommand {
-public:
-    ContinueWithHands(State const& finished, engine::thirteen::Array<CardCollection> const& hands)
-        : finished_(finished), hands_(hands) {}
-
-    State process(State const* state, engine::core::StateEventList& events) const override {
-        ENGINE_ASSERT(canProcess(state));
-        State next = engine::thirteen::StateBuilder(state->getPointMode())
-                         .setLastState(finished_)
-                         .setCardCollections(hands_)
-                         .build();
-        events.push_back(next.newGameEvent());
-        next.checkInstantWin(false, next.getNextPlayerIndex(), &events);
-        return next;
-    }
-    bool canProcess(State const* state) const override {
-        return state != nullptr && state->isOver();
-    }
-
-private:
-    State finished_;
-    engine::thirteen::Array<CardCollection> hands_;
-};
 
 // The kinds of events the table holds back to pace the game.
 bool isHeld(unsigned id) {
@@ -90,13 +61,17 @@ Report SelfPlay::run() {
     auto& manager = getControllerManager();
     manager.setController(std::make_unique<engine::thirteen::ThirteenController>(
         engine::thirteen::PointMode::CountCard));
+    auto const* installed = manager.getController().get();
     registerEvents();
     Report report(options_.seats);
     controller().demoGame(nextHands());
     for (unsigned number = 1; number <= options_.games; ++number) {
         if (number > 1) {
+            // The engine's continue rules, with hands from the seed so that
+            // a seed repeats the deals.
+            State const finished = controller().getCurrentState();
             controller().processCommand(
-                ContinueWithHands(controller().getCurrentState(), nextHands()));
+                engine::thirteen::command::ContinueGame(finished).setCardCollections(nextHands()));
         }
         playOneGame();
         State const& state = controller().getCurrentState();
@@ -108,8 +83,10 @@ Report SelfPlay::run() {
         report.printGame(out_, number, game_);
     }
     unregisterEvents();
-    manager.resetController();
-    dispatcher().clearEvents({});
+    // Only our own table's controller and queue go.
+    if (manager.resetController(installed)) {
+        dispatcher().clearEvents({});
+    }
     return report;
 }
 

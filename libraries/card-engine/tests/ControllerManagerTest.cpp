@@ -67,6 +67,22 @@ TEST(ControllerManager, ReplacingInstallsTheNewControllerBeforeTheOldOneGoes) {
               nullptr);
 }
 
+// A scene that leaves after a newer table was opened must not take the
+// newer table's controller with it.
+TEST(ControllerManager, ResetsTheControllerOnlyIfItIsStillTheOneExpected) {
+    auto& manager = ControllerManager::getInstance();
+    std::vector<ControllerProtocol const*> active;
+    manager.setController(std::make_unique<ProbeController>(&active));
+    auto const* older = manager.getController().get();
+    manager.setController(std::make_unique<ProbeController>(&active));
+    auto const* newer = manager.getController().get();
+    EXPECT_FALSE(manager.resetController(older));
+    EXPECT_EQ(manager.getController().get(), newer);
+    EXPECT_TRUE(manager.resetController(newer));
+    EXPECT_EQ(manager.getController(), nullptr);
+    EXPECT_FALSE(manager.resetController(newer));
+}
+
 class Seat : public engine::thirteen::CardPlayerProtocol {
 public:
     void onDealingCardStarted() override {}

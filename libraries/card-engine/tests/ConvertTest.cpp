@@ -42,6 +42,32 @@ TEST(Convert, RefusesTextThatIsNotOneNumber) {
     }
 }
 
+// A stream would read "-1" as the largest unsigned value and a negated mask
+// as its complement plus one: a sign before an unsigned value is refused.
+TEST(Convert, UnsignedValuesFlagsAndMasksWithASignAreRefused) {
+    unsigned index = 3;
+    for (char const* text : {"-1", " -4294967295", "+2", "-0"}) {
+        EXPECT_FALSE(convert(text, index)) << '"' << text << '"';
+        EXPECT_EQ(index, 3u);
+    }
+    bool flag = true;
+    EXPECT_FALSE(convert("-0", flag));
+    EXPECT_TRUE(flag);
+    Mode mode = Mode::Two;
+    EXPECT_FALSE(convert("-0", mode));
+    EXPECT_EQ(mode, Mode::Two);
+    CardCollection collection = test::cards("9h");
+    EXPECT_FALSE(convert("-18446744073709551615", collection));
+    EXPECT_EQ(collection, test::cards("9h"));
+    Card card = test::card("9h");
+    EXPECT_FALSE(convert("-18446744073709551615", card));
+    EXPECT_EQ(card, test::card("9h"));
+    // Signed values keep their sign.
+    int ranking = 0;
+    EXPECT_TRUE(convert("-1", ranking));
+    EXPECT_EQ(ranking, -1);
+}
+
 TEST(Convert, CollectionsFromTheirDecimalMask) {
     CardCollection collection;
     EXPECT_TRUE(convert("273", collection));

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -143,22 +145,65 @@ TEST(EventDispatcher, ClearEventsRemovesWithoutDispatching) {
     EXPECT_TRUE(journal.entries.empty());
 }
 
-TEST(EventDispatcherDeathTest, ListenerChangesAndClearingDuringADispatchAbort) {
+// A view that rebinds on a refresh removes and adds listeners from inside
+// the dispatch: a listener removed there is not called any more, even later
+// in the same walk, and one added there hears the next event, not this one.
+TEST(EventDispatcher, ListenerChangesDuringADispatchTakeEffectAfterIt) {
+    EventDispatcher dispatcher;
+    Journal journal;
+    auto late = journal.listener<Turn>("late");
+    auto removed = journal.listener<Turn>("removed");
+    auto rebinding = make_state_listener<Turn>([&](std::string const& label) {
+        journal.entries.push_back("rebinding:" + label);
+        if (dispatcher.isRegistered(removed.get())) {
+            dispatcher.removeListener(removed.get());
+            dispatcher.addListener(late.get(), 5);
+        }
+    });
+    dispatcher.addListener(rebinding.get(), 1);
+    dispatcher.addListener(removed.get(), 0);
+    dispatcher.dispatchEvent(turn("1"));
+    EXPECT_FALSE(dispatcher.isRegistered(removed.get()));
+    EXPECT_TRUE(dispatcher.isRegistered(late.get()));
+    removed.reset(); // gone for good: nothing may call it
+    dispatcher.dispatchEvent(turn("2"));
+    EXPECT_EQ(journal.entries, (std::vector<std::string>{"rebinding:1", "late:2", "rebinding:2"}));
+}
+
+TEST(EventDispatcher, AListenerAddedAndRemovedInOneDispatchIsNeverCalled) {
+    EventDispatcher dispatcher;
+    Journal journal;
+    auto passing = journal.listener<Turn>("passing");
+    auto listener = make_state_listener<Turn>([&](std::string const&) {
+        dispatcher.addListener(passing.get(), 0);
+        dispatcher.removeListener(passing.get());
+    });
+    dispatcher.addListener(listener.get(), 0);
+    dispatcher.dispatchEvent(turn("x"));
+    EXPECT_FALSE(dispatcher.isRegistered(passing.get()));
+    dispatcher.dispatchEvent(turn("y"));
+    EXPECT_TRUE(journal.entries.empty());
+}
+
+TEST(EventDispatcherDeathTest, ClearingOrDispatchingFromInsideADispatchAborts) {
     auto const insideDispatch = [](auto&& action) {
         EventDispatcher dispatcher;
-        auto other = make_state_listener<Played>([](std::string const&) {});
         auto listener =
-            make_state_listener<Turn>([&](std::string const&) { action(dispatcher, other.get()); });
+            make_state_listener<Turn>([&](std::string const&) { action(dispatcher); });
         dispatcher.addListener(listener.get(), 0);
-        dispatcher.dispatchEvent(turn("x"));
+        dispatcher.pushEvent(turn("x"));
+        dispatcher.pushEvent(turn("y"));
+        dispatcher.dispatchEvents({});
     };
-    EXPECT_DEATH(insideDispatch([](EventDispatcher& dispatcher, auto* other) {
-                     dispatcher.addListener(other, 1);
-                 }),
-                 "Assertion `false' failed");
+    EXPECT_DEATH(insideDispatch([](EventDispatcher& dispatcher) { dispatcher.clearEvents({}); }),
+                 "not isDispatching_");
+    // The outer walk still holds the head: a nested one would pop it.
     EXPECT_DEATH(
-        insideDispatch([](EventDispatcher& dispatcher, auto*) { dispatcher.clearEvents({}); }),
-        "not isDispatching_");
+        insideDispatch([](EventDispatcher& dispatcher) { dispatcher.dispatchEvents({}); }),
+        "not isDispatching_ && \"no dispatch from inside a listener\"");
+    EXPECT_DEATH(
+        insideDispatch([](EventDispatcher& dispatcher) { dispatcher.dispatchEvent(turn("z")); }),
+        "not isDispatching_ && \"no dispatch from inside a listener\"");
     EXPECT_DEATH(
         {
             EventDispatcher dispatcher;
@@ -174,6 +219,24 @@ TEST(EventDispatcherDeathTest, ListenerChangesAndClearingDuringADispatchAbort) {
         },
         "not isRegistered\\(listener\\)");
     EXPECT_DEATH(EventDispatcher().pushEvent(nullptr), "Assertion `false' failed");
+}
+
+// A listener that throws leaves the dispatcher usable: the next dispatch runs.
+TEST(EventDispatcher, AListenerThatThrowsLeavesTheDispatcherUsable) {
+    EventDispatcher dispatcher;
+    bool throwing = true;
+    int calls = 0;
+    auto listener = make_state_listener<Turn>([&](std::string const&) {
+        ++calls;
+        if (std::exchange(throwing, false)) {
+            throw std::runtime_error("view failed");
+        }
+    });
+    dispatcher.addListener(listener.get(), 0);
+    EXPECT_THROW(dispatcher.dispatchEvent(turn("x")), std::runtime_error);
+    dispatcher.clearEvents({});
+    dispatcher.dispatchEvent(turn("y"));
+    EXPECT_EQ(calls, 2);
 }
 
 TEST(StateListenerList, KeepsItsListenersRegisteredWithTheManagersDispatcherUntilCleared) {

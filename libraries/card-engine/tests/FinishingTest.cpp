@@ -7,6 +7,7 @@
 #include "engine/thirteen/Fragmentor.hpp"
 #include "engine/thirteen/Generator.hpp"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -118,6 +119,40 @@ TEST(Finishing, WithTwoCompensatingSeatsTheFirstRoundFromTheWinnerPays) {
     apply(state, play("4c"));
     EXPECT_EQ(state.getRanking(2), PlayerRanking::FrozenCompensating);
     EXPECT_EQ(state.getPoints(2), -52);
+    EXPECT_EQ(state.getRanking(3), PlayerRanking::Frozen);
+    EXPECT_EQ(state.getPoints(3), 0);
+}
+
+// Facing six cards in pairs, seat 2 passes holding only a lower run of four
+// pairs, which chops them from any height. That move makes it a seat that
+// compensates, and going round from the winner it comes before seat 3 (which
+// passed over the Ace holding a Two).
+TEST(Finishing, ALowerEightCardChopOfSixCardsInPairsMakesThePasserCompensate) {
+    auto state = position(PointMode::CountCard,
+                          {"3s 4h 5d 5h 6d 6h 7c 8h Ac Ad 2c 2d 2h",
+                           "Ah Js Jc Qd Qh Kc Kd 9s 10s Jh Qs Ks As",
+                           "7d 7h 8c 8d 9c 9d 10d 10h 3c 4c 5c 6c 3d",
+                           "2s 4s 4d 5s 6s 7s 8s 9h 10c Jd Qc Kh 3h"});
+    for (auto const& move : {play("3s"), play("Ah"), pass(), pass(), pass()}) {
+        apply(state, move);
+    }
+    apply(state, play("Js Jc Qd Qh Kc Kd"));
+    ASSERT_EQ(state.getNextPlayerIndex(), 2u);
+    auto const offers = [](std::vector<Action> const& moves, std::string const& text) {
+        return std::any_of(moves.begin(), moves.end(), [&text](Action const& move) {
+            return move.getCollection() == cards(text);
+        });
+    };
+    EXPECT_TRUE(offers(state.getPossibleMoves(2), "7d 7h 8c 8d 9c 9d 10d 10h"));
+    // The search may play it too.
+    EXPECT_TRUE(offers(state.getLegalMoves(2), "7d 7h 8c 8d 9c 9d 10d 10h"));
+    for (auto const& move : {pass(), pass(), pass()}) {
+        apply(state, move);
+    }
+    EXPECT_TRUE(state.getPlayerState(2).shouldCompensate());
+    apply(state, play("9s 10s Jh Qs Ks As"));
+    ASSERT_TRUE(state.isOver());
+    EXPECT_EQ(state.getRanking(2), PlayerRanking::FrozenCompensating);
     EXPECT_EQ(state.getRanking(3), PlayerRanking::Frozen);
     EXPECT_EQ(state.getPoints(3), 0);
 }
@@ -259,7 +294,14 @@ TEST_P(SoundEnding, LosersPayAndTheWinnerGainsWhatTheyPay) {
             EXPECT_LE(event.change, 0) << "a losing seat gained";
         }
     }
-    EXPECT_EQ(sum, rankingPoints) << "every movement is announced";
+    // The finisher's ranking points are in its points, not in the change.
+    EXPECT_EQ(sum, 0) << "what the losers pay is what the finisher gains";
+    auto const last = std::find_if(events.rbegin(), events.rend(),
+                                   [](auto const& event) { return event.id == 6; });
+    ASSERT_NE(last, events.rend());
+    EXPECT_EQ(last->seat, 1u);
+    EXPECT_EQ(last->change, paid);
+    EXPECT_EQ(last->points, paid + rankingPoints);
     EXPECT_EQ(ids(apply(state = seatOneGoesOut(mode, "7d"), play("7d"))), "35665665665"
                                                                           "67");
 }

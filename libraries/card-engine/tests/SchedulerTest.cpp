@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <gtest/gtest.h>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -116,20 +117,55 @@ TEST(Scheduler, UnscheduleOutsideProcessingErasesAtOnce) {
     EXPECT_EQ(calls.elapsed.size(), 1u);
 }
 
-TEST(Scheduler, KeyScheduledAndUnscheduledInsideOneProcessNeverRuns) {
+TEST(Scheduler, KeyScheduledAndUnscheduledInsideOneProcessNeverRunsNorCountsAsScheduled) {
     Scheduler scheduler;
     Calls calls;
+    std::vector<bool> scheduledInside;
     scheduler.scheduleOnce(
         "outer",
         [&](milliseconds) {
             scheduler.scheduleOnce("inner", calls.recorder(), 0ms);
+            scheduledInside.push_back(scheduler.isScheduled("inner"));
             scheduler.unschedule("inner");
+            scheduledInside.push_back(scheduler.isScheduled("inner"));
+            // Its own spent key is held until the next process, but no
+            // longer scheduled.
+            scheduledInside.push_back(scheduler.isScheduled("outer"));
         },
         0ms);
     scheduler.process(1ms);
+    EXPECT_EQ(scheduledInside, (std::vector<bool>{true, false, false}));
+    EXPECT_FALSE(scheduler.isScheduled("inner"));
     scheduler.process(1ms);
     EXPECT_TRUE(calls.elapsed.empty());
     EXPECT_FALSE(scheduler.isScheduled("inner"));
+    EXPECT_FALSE(scheduler.isScheduled("outer"));
+}
+
+// A move function that throws must leave the scheduler as after any call:
+// not processing, so that what is scheduled next goes straight in, and with
+// the one-shot spent instead of due again at every later process.
+TEST(Scheduler, ACallbackThatThrowsLeavesTheSchedulerRunning) {
+    Scheduler scheduler;
+    Calls calls;
+    int throws = 0;
+    scheduler.scheduleOnce(
+        "waiting",
+        [&throws](milliseconds) {
+            ++throws;
+            throw std::runtime_error("move failed");
+        },
+        0ms);
+    EXPECT_THROW(scheduler.process(1ms), std::runtime_error);
+    // Outside processing an unschedule erases at once and frees the key.
+    scheduler.scheduleOnce("next", calls.recorder(), 0ms);
+    scheduler.unschedule("next");
+    scheduler.scheduleOnce("next", calls.recorder(), 0ms);
+    scheduler.process(2ms);
+    scheduler.process(3ms);
+    EXPECT_EQ(throws, 1);
+    EXPECT_EQ(calls.elapsed, (std::vector<milliseconds>{2ms}));
+    EXPECT_FALSE(scheduler.isScheduled("waiting"));
 }
 
 TEST(SchedulerDeathTest, SchedulingATakenKeyOrUnschedulingAFreeOneAborts) {

@@ -94,8 +94,6 @@ public:
         }
         completion();
     }
-    using CardDeckProtocol::dealCards;
-
 private:
     std::vector<RecordingSeat*> seats_;
 };
@@ -111,13 +109,41 @@ TEST(CardDeckProtocol, UntimedDealForwardsTheDefaultTimingsAndSeatsKeepOnlyTheir
                                    engine::core::CardCollection(Card(51)),
                                    {},
                                    {}};
-    deck.dealCards([&] { completed = true; }, 0, hands);
+    engine::core::CardDeckProtocol<Card>& protocol = deck;
+    protocol.dealCards([&] { completed = true; }, 0, hands);
     EXPECT_TRUE(completed);
     EXPECT_FLOAT_EQ(deck.cardDuration, 0.4f);
     EXPECT_FLOAT_EQ(deck.delay, 0.01f);
     EXPECT_EQ(first.ownCards, (std::vector<Card>{Card(0), Card(5)}));
     EXPECT_EQ(second.ownCards, (std::vector<Card>{Card(51)}));
     EXPECT_EQ(first.started + first.finished + second.started + second.finished, 4);
+}
+
+// The game's deck implements both forms; either is reached through the
+// protocol, and the deck's own type offers both without a using-declaration.
+class BothFormsDeck : public engine::core::CardDeckProtocol<Card> {
+public:
+    std::vector<char const*> calls;
+
+    void dealCards(Completion const& completion, SizeType, Hands const&) override {
+        calls.push_back("untimed");
+        completion();
+    }
+    void dealCards(Completion const& completion, SizeType, Hands const&, float, float) override {
+        calls.push_back("timed");
+        completion();
+    }
+};
+
+TEST(CardDeckProtocol, BothFormsAreVirtual) {
+    BothFormsDeck deck;
+    engine::core::CardDeckProtocol<Card>& protocol = deck;
+    int completions = 0;
+    protocol.dealCards([&] { ++completions; }, 0, {});
+    protocol.dealCards([&] { ++completions; }, 0, {}, 0.2f, 0.0f);
+    deck.dealCards([&] { ++completions; }, 0, {});
+    EXPECT_EQ(deck.calls, (std::vector<char const*>{"untimed", "timed", "untimed"}));
+    EXPECT_EQ(completions, 3);
 }
 
 } // namespace

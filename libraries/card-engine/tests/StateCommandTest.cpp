@@ -76,20 +76,28 @@ TEST(StateCommand, NewGameEndsAtOnceOnAnInstantWin) {
     EXPECT_EQ(state.getRanking(2), PlayerRanking::InstantWinner);
 }
 
+// Seat 0 holds four Threes, an instant win only on the deal of a new game.
+Array<CardCollection> const fourThrees =
+    hands({"3s 3c 3d 3h 5s 6c 8d 9h Js Kc 2d 6h 10c", "4s 4c 5c 5d 7s 7c 8s 9s 10s Jc Qd Ks 2h",
+           "4d 4h 5h 6s 6d 7d 8c 9c 10d Jd Qs Kd Ah", "7h 8h 9d 10h Jh Qc Qh Kh As Ac Ad 2s 2c"});
+
 TEST(StateCommand, ContinueGameDealsTheNextGameWithoutFirstDealInstantWins) {
-    auto last = position(PointMode::Casino, {"3s", "4c", "5c", "6c"});
-    last.applyAction(play("3s"));
+    auto last = position(PointMode::Casino, {"3s", "4c", "5c", "6c"}, {{"next_player_index", "1"}});
+    last.applyAction(play("4c")); // seat 1 goes out and leads the next deal
     StateEventList events;
-    auto const next = command::ContinueGame(last).process(&last, events);
-    ASSERT_FALSE(events.empty());
-    EXPECT_EQ(events.front()->getId(), 0u);
+    auto const next =
+        command::ContinueGame(last).setCardCollections(fourThrees).process(&last, events);
+    EXPECT_EQ(ids(events), "0");
     EXPECT_EQ(next.getPointMode(), PointMode::Casino);
     EXPECT_TRUE(next.isNew());
-    if (not next.isOver()) {
-        EXPECT_EQ(events.size(), 1u);
-        EXPECT_EQ(next.getNextPlayerIndex(), 0u);
-        EXPECT_TRUE(next.getRequiredCollection().isEmpty());
-    }
+    EXPECT_FALSE(next.isOver());
+    EXPECT_EQ(next.getInstantWin(0), InstantWin::None);
+    EXPECT_EQ(next.getCollection(0), fourThrees[0]);
+    EXPECT_EQ(next.getNextPlayerIndex(), 1u);
+    EXPECT_TRUE(next.getRequiredCollection().isEmpty());
+    // A new game counts them.
+    auto const fresh = command::NewGame(builderFor(fourThrees)).process(nullptr, events);
+    EXPECT_EQ(fresh.getRanking(0), PlayerRanking::InstantWinner);
 }
 
 TEST(StateCommand, LoadGameInstallsTheStateAndRefreshesOnce) {

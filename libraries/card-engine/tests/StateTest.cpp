@@ -186,7 +186,7 @@ TEST(State, NewGameEventCarriesTheFirstSeatAndTheFourHands) {
 
 TEST(State, NextTurnEventOpensARoundOrAsksToBeatTheTable) {
     auto state = position(PointMode::CountCard, {"5s 9c", "6s 10c", "7s Jc", "8s Qc"},
-                          {{"required_collection", "1"}});
+                          {{"required_collection", "256"}}); // 5♠
     // The required cards are the state's, not the event's.
     EXPECT_EQ(record(single(state.nextTurnEvent())),
               std::vector<Event>{Event(1, 0, {cards("5s 9c")})});

@@ -55,20 +55,25 @@ TEST(StringMap, AFreshStateSavesNobodyAsTheLargestIndexAndZeros) {
 }
 
 TEST(StringMap, ValuesAreWrittenInTheirFixedTextForms) {
-    auto state = position(PointMode::Casino, {"3s 4s 5s", "6c", "7c", "8c"},
-                          {{"player_2_points", "3.5"},
-                           {"player_1_points", "-2"},
-                           {"player_1_ranking", "1"},
-                           {"player_3_passed", "1"},
-                           {"player_0_instant_win", "10"}});
-    auto const map = state.save();
-    EXPECT_EQ(map.at("player_0_collection"), "273");
+    auto state = position(PointMode::Casino, {"3s 4s 5s", "6c 9c", "7c 10c", "8c Jc"},
+                          {{"player_2_points", "3.5"}, {"player_1_points", "-2"}});
+    state.applyAction(play("3s"));
+    state.applyAction(pass());
+    auto map = state.save();
+    EXPECT_EQ(map.at("player_0_collection"), "272");
     EXPECT_EQ(map.at("player_2_points"), "3.500000");
     EXPECT_EQ(map.at("player_1_points"), "-2.000000");
-    EXPECT_EQ(map.at("player_1_ranking"), "1");
-    EXPECT_EQ(map.at("player_3_passed"), "1");
-    EXPECT_EQ(map.at("player_0_instant_win"), "10");
+    EXPECT_EQ(map.at("player_1_passed"), "1");
+    EXPECT_EQ(map.at("player_0_instant_win"), "0");
     EXPECT_EQ(map.at("point_mode"), "1");
+    state.applyAction(play("7c"));
+    state.applyAction(play("8c"));
+    state.applyAction(pass());
+    state.applyAction(pass());
+    state.applyAction(play("Jc"));
+    map = state.save();
+    EXPECT_EQ(map.at("player_3_ranking"), "1");
+    EXPECT_EQ(map.at("player_2_ranking"), "4");
 }
 
 TEST(StringMap, TheLayerWritesEveryValueType) {
@@ -121,9 +126,9 @@ TEST(StringMap, AnAbsentStateKeyStopsTheLoadWhereItIs) {
 }
 
 TEST(StringMap, AnAbsentSeatKeyStopsTheLoadInsideThatSeat) {
-    auto map = position(PointMode::Score, {"3s", "6c", "7c", "8c"},
-                        {{"player_1_ranking", "4"}, {"player_1_passed", "1"}})
-                   .save();
+    auto map = position(PointMode::Score, {"3s", "6c", "7c", "8c"}).save();
+    map["player_1_ranking"] = "4";
+    map["player_1_passed"] = "1";
     map.erase("player_1_points");
     State loaded;
     loaded.setCollection(0, cards("Kh"));
@@ -145,51 +150,110 @@ TEST(StringMap, ExtraKeysAreIgnored) {
 }
 
 // A map that no rule can go on from is refused instead of being played.
+enum class Saved { Opening, MidRound, Ended, InstantWin };
+
 struct CorruptMap {
     char const* name;
-    char const* key;
-    char const* value;
+    Saved saved;
+    StringMap entries;
 };
 
 void PrintTo(CorruptMap const& corrupt, std::ostream* stream) {
     *stream << corrupt.name;
 }
 
+// Seat 0 to lead with the Three of Spades; seat 1 to beat seat 0's Four of
+// Clubs; seat 1 gone out on its Six of Clubs; seat 2 won at once with a
+// dragon head.
+StringMap savedMap(Saved saved) {
+    auto opening = position(PointMode::CountCard, {"3s 4c", "6c", "7c", "8c"});
+    switch (saved) {
+    case Saved::Opening:
+        return opening.save();
+    case Saved::MidRound:
+        opening.applyAction(play("4c"));
+        return opening.save();
+    case Saved::Ended:
+        opening.applyAction(play("3s"));
+        opening.applyAction(play("6c"));
+        return opening.save();
+    case Saved::InstantWin:
+        break;
+    }
+    auto state = StateBuilder(PointMode::CountCard)
+                     .setCardCollections(twoDragonHeads())
+                     .setDealSeeds({})
+                     .build();
+    state.checkInstantWin(true, 2, nullptr);
+    return state.save();
+}
+
 class CorruptStringMap : public testing::TestWithParam<CorruptMap> {};
 
 TEST_P(CorruptStringMap, IsRefused) {
-    auto map = position(PointMode::CountCard, {"3s 4c", "6c", "7c", "8c"}).save();
+    auto map = savedMap(GetParam().saved);
     ASSERT_TRUE(State().load(map));
-    map[GetParam().key] = GetParam().value;
+    for (auto const& [key, value] : GetParam().entries) {
+        map[key] = value;
+    }
     State loaded;
     EXPECT_FALSE(loaded.load(map));
 }
 
 CorruptMap const corruptMaps[] = {
-    {"UnknownPointMode", "point_mode", "3"},
-    {"NextSeatAboveThree", "next_player_index", "4"},
-    {"NextSeatNobody", "next_player_index", "4294967295"},
-    {"LastSeatAboveThree", "last_player_index", "7"},
-    {"WinningSeatAboveThree", "winning_player_index", "5"},
-    {"BeatenSeatAboveThree", "beaten_player_index", "4"},
-    {"CardInTwoHands", "player_2_collection", "1"}, // the Three of Spades, also seat 0's
-    {"CardOutsideTheDeck", "player_2_collection", "4503599627370496"},
-    {"MoreThanThirteenCards", "player_2_collection", "16383"},
-    {"UnknownRanking", "player_1_ranking", "10"},
-    {"NegativeRanking", "player_1_ranking", "-1"},
-    {"UnknownInstantWin", "player_1_instant_win", "11"},
-    {"WinnerWithoutCollection", "winning_player_index", "2"},
-    {"CollectionWithoutWinner", "winning_collection", "8192"},
-    {"TableIsNoCombination", "winning_collection", "65552"},
-    {"NotANumber", "accumulated_points", "many"},
-    {"FlagThatIsNoFlag", "player_0_passed", "2"},
-    {"EmptyText", "player_0_points", ""},
-    {"SeatToMoveHoldsNothing", "player_0_collection", "0"},
+    {"UnknownPointMode", Saved::Opening, {{"point_mode", "3"}}},
+    {"NextSeatAboveThree", Saved::Opening, {{"next_player_index", "4"}}},
+    {"NextSeatNobody", Saved::Opening, {{"next_player_index", "4294967295"}}},
+    {"LastSeatAboveThree", Saved::Opening, {{"last_player_index", "7"}}},
+    {"WinningSeatAboveThree", Saved::Opening, {{"winning_player_index", "5"}}},
+    {"BeatenSeatAboveThree", Saved::Opening, {{"beaten_player_index", "4"}}},
+    {"CardInTwoHands", Saved::Opening, {{"player_2_collection", "1"}}}, // seat 0's 3♠
+    {"CardOutsideTheDeck", Saved::Opening, {{"player_2_collection", "4503599627370496"}}},
+    {"MoreThanThirteenCards", Saved::Opening, {{"player_2_collection", "16383"}}},
+    {"UnknownRanking", Saved::Opening, {{"player_1_ranking", "10"}}},
+    {"NegativeRanking", Saved::Opening, {{"player_1_ranking", "-1"}}},
+    {"UnknownInstantWin", Saved::Opening, {{"player_1_instant_win", "11"}}},
+    {"WinnerWithoutCollection", Saved::Opening, {{"winning_player_index", "2"}}},
+    {"CollectionWithoutWinner", Saved::Opening, {{"winning_collection", "8192"}}},
+    {"TableIsNoCombination", Saved::Opening, {{"winning_collection", "65552"}}},
+    {"NotANumber", Saved::Opening, {{"accumulated_points", "many"}}},
+    {"FlagThatIsNoFlag", Saved::Opening, {{"player_0_passed", "2"}}},
+    {"EmptyText", Saved::Opening, {{"player_0_points", ""}}},
+    {"SeatToMoveHoldsNothing", Saved::Opening, {{"player_0_collection", "0"}}},
+    // Read through a sign, these would name nobody and leave seat 0 its 3♠ alone.
+    {"SignedNobody", Saved::Opening, {{"winning_player_index", "-1"}}},
+    {"SignedMask", Saved::Opening, {{"player_0_collection", "-18446744073709551615"}}},
+    // Positions the rules never reach, which would abort in them.
+    {"RankedWhileTheGameGoesOn", Saved::Opening, {{"player_1_ranking", "1"}}},
+    {"UnrankedSeatWithoutCards", Saved::Opening, {{"player_1_collection", "0"}}},
+    {"InstantWinWhileTheGameGoesOn", Saved::Opening, {{"player_2_instant_win", "3"}}},
+    {"PassedAtARoundOpening", Saved::Opening, {{"player_0_passed", "1"}}},
+    {"OtherSeatPassedAtARoundOpening", Saved::Opening, {{"player_2_passed", "1"}}},
+    {"ChopPointsAtARoundOpening", Saved::Opening, {{"accumulated_points", "4"}}},
+    {"RequiredCardsOfAnotherSeat", Saved::Opening, {{"required_collection", "2097152"}}},
+    {"RequiredCardsAfterAMove", Saved::Opening, {{"last_player_index", "3"},
+                                                 {"required_collection", "1"}}},
+    {"RequiredCardsInsideARound", Saved::MidRound, {{"required_collection", "1"}}},
+    {"SeatToMovePassedTwice", Saved::MidRound, {{"player_1_passed", "1"},
+                                                {"player_1_passed_bomb", "1"}}},
+    {"SeatToMovePassedOutsideABombRound", Saved::MidRound, {{"player_1_passed", "1"}}},
+    {"BombPassWithoutAPass", Saved::MidRound, {{"player_2_passed_bomb", "1"}}},
+    {"SeatToMoveLeadsTheRound", Saved::MidRound, {{"next_player_index", "0"}}},
+    {"PointsThatAPlayOutMakesInfinite", Saved::Opening,
+     {{"player_0_points", "340000000000000000000000000000000000000.000000"}}},
+    {"ChopPointsBelowZero", Saved::MidRound, {{"accumulated_points", "-1"}}},
+    {"EndedWithoutAFirstPlace", Saved::Ended, {{"player_1_ranking", "4"}}},
+    {"EndedWithASecondPlace", Saved::Ended, {{"player_2_ranking", "2"}}},
+    {"EndedWithTwoFirstPlaces", Saved::Ended, {{"player_2_ranking", "1"}}},
+    {"FirstPlaceStillHoldsCards", Saved::Ended, {{"player_1_collection", "140737488355328"}}},
+    {"EndedWithAnInstantWinKind", Saved::Ended, {{"player_0_instant_win", "3"}}},
+    {"FrozenSeatWithoutItsThirteenCards", Saved::Ended, {{"player_2_ranking", "8"}}},
+    {"InstantWinKindCleared", Saved::InstantWin, {{"player_2_instant_win", "0"}}},
+    {"InstantWinnerAmongFirstPlaces", Saved::InstantWin, {{"player_0_ranking", "1"}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Load, CorruptStringMap, testing::ValuesIn(corruptMaps),
                          [](auto const& info) { return std::string(info.param.name); });
-
 TEST(StringMap, CardOnTheTableAndInAHandIsRefused) {
     auto state = position(PointMode::CountCard, {"3s 4c", "6c", "7c", "8c"});
     state.applyAction(play("3s"));

@@ -2,6 +2,8 @@
 #include "engine/thirteen/StateCommands.hpp"
 
 #include <algorithm>
+#include <functional>
+#include <string>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -100,17 +102,56 @@ TEST(ThirteenController, UndoNeverReachesTheStatelessRootAndRedoComesBack) {
     controller.redo();
     EXPECT_EQ(table.state().save(), second);
     controller.refresh();
+    table.dispatch();
     EXPECT_EQ(table.heardIds(), (std::vector<unsigned>{8}));
 }
 
-TEST(ThirteenController, RefreshDropsTheQueueAndOnlyTheRefreshReachesTheListeners) {
+TEST(ThirteenController, RefreshDropsTheQueueAndQueuesOnlyTheRefresh) {
     ControllerTable table;
     table.controller().demoGame(test::playableHands(4));
     table.controller().resume();
     table.controller().refresh();
-    EXPECT_EQ(table.heardIds(), (std::vector<unsigned>{8}));
-    table.dispatch();
+    // It reaches the listeners with the frame's dispatch, like every event.
     EXPECT_TRUE(table.heard().empty());
+    ASSERT_NE(ControllerTable::dispatcher().getNextEvent(), nullptr);
+    EXPECT_EQ(ControllerTable::dispatcher().getNextEvent()->getId(), 8u);
+    table.dispatch();
+    EXPECT_EQ(table.heardIds(), (std::vector<unsigned>{8}));
+}
+
+// The developer bind: after a redo to a finished game (the user's seat is
+// ranked too), the refresh rebinds the views, whose handler of event 8
+// drops its listeners and registers new ones from inside the dispatch.
+TEST(ThirteenController, ARefreshHandlerMayRebindItsListenersAfterARedoToAFinishedGame) {
+    ControllerTable table;
+    auto& controller = table.controller();
+    controller.demoGame(test::playableHands(14));
+    playToTheEnd(table);
+    controller.undo();
+    controller.redo();
+    ASSERT_TRUE(table.state().isFinished(0));
+    std::vector<unsigned> rebound;
+    engine::core::StateListenerList views;
+    std::function<void()> bind = [&] {
+        views.clear();
+        views.addListener<engine::thirteen::RefreshListener>(
+            [&](State const& state) {
+                rebound.push_back(state.countFinishedPlayers());
+                bind();
+            },
+            0);
+    };
+    bind();
+    (void)table.heard();
+    controller.refresh();
+    table.dispatch();
+    EXPECT_EQ(rebound, (std::vector<unsigned>{4}));
+    EXPECT_EQ(table.heardIds(), (std::vector<unsigned>{8}));
+    EXPECT_EQ(ControllerTable::dispatcher().getNextEvent(), nullptr); // no turn after the end
+    // The views bound from inside the dispatch hear the next refresh.
+    controller.refresh();
+    table.dispatch();
+    EXPECT_EQ(rebound, (std::vector<unsigned>{4, 4}));
 }
 
 TEST(ThirteenController, VerifyChecksCombinationBeatAndRequiredCards) {
@@ -215,23 +256,39 @@ INSTANTIATE_TEST_SUITE_P(Budgets, SearchesPerTask,
                                          // Under 1 ms the power gives 0 searches: one runs anyway.
                                          BudgetCase{0ms, 1}, BudgetCase{-5ms, 1}));
 
-TEST(ThirteenControllerDeathTest, ThinkingOutOfTurnOrAfterTheGameAborts) {
-    EXPECT_DEATH(
-        {
-            ControllerTable table;
-            table.controller().demoGame(test::playableHands(12));
-            auto const seat = table.state().getNextPlayerIndex();
-            table.controller().think((seat + 1) % 4, 10ms, 10ms);
-        },
-        "state.getNextPlayerIndex\\(\\) == playerIndex");
-    EXPECT_DEATH(
-        {
-            ControllerTable table;
-            table.controller().demoGame(test::playableHands(13));
-            playToTheEnd(table);
-            table.controller().think(table.state().getNextPlayerIndex(), 10ms, 10ms);
-        },
-        "not state.isOver\\(\\)");
+// Pause then resume while a seat thinks queues its turn again; the move
+// lands first, and the turn events that follow are stale.
+TEST(ThirteenController, AStaleTurnEventIsIgnoredWithALogLine) {
+    ControllerTable table;
+    auto& controller = table.controller();
+    controller.demoGame(test::playableHands(12));
+    controller.resume();
+    controller.pause();
+    controller.resume();
+    controller.pause();
+    auto const seat = table.state().getNextPlayerIndex();
+    playFirstMove(controller);
+    ASSERT_NE(table.state().getNextPlayerIndex(), seat);
+    table.onTurn = [&](engine::SizeType turnSeat) { controller.think(turnSeat, 10ms, 10ms); };
+    testing::internal::CaptureStdout();
+    table.dispatch();
+    auto const log = testing::internal::GetCapturedStdout();
+    EXPECT_NE(log.find("seat " + std::to_string(seat) + " is not to move"), std::string::npos)
+        << log;
+    for (int frame = 0; frame < 5; ++frame) {
+        table.frame();
+    }
+    EXPECT_FALSE(controller.isWaiting());
+    table.onTurn = nullptr;
+    // After the end, too.
+    playToTheEnd(table);
+    testing::internal::CaptureStdout();
+    controller.think(table.state().getNextPlayerIndex(), 10ms, 10ms);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("the game is over"), std::string::npos);
+    EXPECT_FALSE(controller.isWaiting());
+}
+
+TEST(ThirteenControllerDeathTest, AControllerWithoutAStateAborts) {
     EXPECT_DEATH((void)ControllerTable().state(), "state != nullptr");
 }
 

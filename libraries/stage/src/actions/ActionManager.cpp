@@ -1,7 +1,6 @@
 #include "stage/actions/ActionManager.h"
 
 #include "base/TakeIf.h"
-
 #include "stage/actions/Action.h"
 #include "stage/base/Log.h"
 #include "stage/scene/Node.h"
@@ -37,7 +36,8 @@ void ActionManager::removeWhere(Predicate predicate) {
     }
     if (!updating_) {
         // Dies here, after the list is consistent again.
-        const std::vector<Entry> finished = takeIf(entries_, [](const Entry& entry) { return entry.removed; });
+        const std::vector<Entry> finished =
+            takeIf(entries_, [](const Entry& entry) { return entry.removed; });
     }
 }
 
@@ -124,7 +124,8 @@ void ActionManager::update(float deltaSeconds) {
     updating_ = false;
     // A finished action may hold the last reference to a node, whose
     // destructor removes its actions: the lists are made whole first.
-    std::vector<Entry> finished = takeIf(entries_, [](const Entry& entry) { return entry.removed; });
+    std::vector<Entry> finished =
+        takeIf(entries_, [](const Entry& entry) { return entry.removed; });
     std::vector<Entry> dropped = takeIf(pending_, [](const Entry& entry) { return entry.removed; });
     std::vector<Entry> started = std::move(pending_);
     pending_.clear();

@@ -56,9 +56,11 @@ std::unique_ptr<HeadlessGLContext> HeadlessGLContext::create() {
     std::unique_ptr<HeadlessGLContext> result(new HeadlessGLContext());
     result->context_ = context;
     HeadlessGLContext* made = result.get();
-    result->id_ = graphicsContexts::add({[made] { return made->bind(); }, [] {
-        eglMakeCurrent(openDisplay(), EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-    }});
+    result->id_ = graphicsContexts::add({[made] { return made->bind(); },
+                                         [] {
+                                             eglMakeCurrent(openDisplay(), EGL_NO_SURFACE,
+                                                            EGL_NO_SURFACE, EGL_NO_CONTEXT);
+                                         }});
     if (!result->makeCurrent()) {
         return nullptr;
     }

@@ -72,7 +72,9 @@ bool WindowView::makeContext() {
                                             }
                                             return true;
                                         },
-                                        [window] { SDL_GL_MakeCurrent(window, nullptr); }});
+                                        [window] {
+                                            SDL_GL_MakeCurrent(window, nullptr);
+                                        }});
     return makeContextCurrent();
 }
 

@@ -1,7 +1,6 @@
 #include "stage/scheduler/Scheduler.h"
 
 #include "base/TakeIf.h"
-
 #include "stage/base/Log.h"
 
 #include <algorithm>
@@ -188,7 +187,9 @@ void Scheduler::compact() {
     // A dead callback may hold the last reference to a node, whose destructor
     // unschedules its own work: the dead entries die only once the lists are
     // whole again.
-    const auto isDead = [](const auto& entry) { return entry.dead; };
+    const auto isDead = [](const auto& entry) {
+        return entry.dead;
+    };
     const std::vector<UpdateEntry> deadUpdates = takeIf(updates_, isDead);
     const std::vector<UpdateEntry> deadPendingUpdates = takeIf(pendingUpdates_, isDead);
     const std::vector<TimerEntry> deadTimers = takeIf(timers_, isDead);

@@ -49,9 +49,9 @@ TEST_F(LastReferenceTest, ADialogClosedThroughASequenceThatHoldsItDiesOnceTheSeq
     stage::Node* backdrop = stage::Node::create();
     scene->addChild(backdrop);
     stage::RefPtr<stage::Node> keep = dialog;
-    backdrop->runAction(stage::Sequence::create(
-        {stage::DelayTime::create(0.1f),
-         stage::CallFunc::create([keep] { keep->removeFromParent(); })}));
+    backdrop->runAction(
+        stage::Sequence::create({stage::DelayTime::create(0.1f),
+                                 stage::CallFunc::create([keep] { keep->removeFromParent(); })}));
     keep = nullptr;
     runFrames(3); // the pool is drained: the sequence's function holds the dialog alone
     EXPECT_EQ(Counted::alive, 1);

@@ -143,8 +143,8 @@ TEST_F(SdlInputTest, FocusMinimiseAndRestoreReachTheBackgroundAndForegroundHooks
     input.handle(window(SDL_WINDOWEVENT_FOCUS_GAINED), director()); // back already
     input.handle(window(SDL_WINDOWEVENT_MINIMIZED), director());
     input.handle(window(SDL_WINDOWEVENT_FOCUS_GAINED), director());
-    EXPECT_EQ(seen, (std::vector<std::string>{"background", "foreground", "background",
-                                              "foreground"}));
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"background", "foreground", "background", "foreground"}));
 }
 
 TEST_F(SdlInputTest, APressInProgressIsCancelledWhenTheWindowLosesFocus) {
@@ -153,8 +153,26 @@ TEST_F(SdlInputTest, APressInProgressIsCancelledWhenTheWindowLosesFocus) {
     input.handle(mouse(SDL_MOUSEMOTION, 110, 60), director());
     input.handle(window(SDL_WINDOWEVENT_FOCUS_LOST), director());
     input.handle(mouse(SDL_MOUSEBUTTONUP, 300, 100), director()); // came up elsewhere: unseen
-    EXPECT_EQ(seen, (std::vector<std::string>{"began 100,260", "moved 110,260",
-                                              "cancelled 110,260", "background"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"began 100,260", "moved 110,260", "cancelled 110,260",
+                                              "background"}));
+}
+
+// One frame of a scene whose left half is green, drawn by the view as the
+// director's; the director is ended afterwards.
+stage::RefPtr<stage::Image> drawGreenLeftHalf(stage::GLView* view) {
+    stage::Director& director = stage::Director::getInstance();
+    director.setView(view);
+    director.setDesignResolution({480, 320}, stage::ResolutionPolicy::FixedHeight);
+    stage::Scene* scene = stage::Scene::create();
+    scene->addChild(stage::ColorLayer::create({0, 200, 0, 255}, 240, 320));
+    director.runWithScene(scene);
+    view->pollEvents();
+    director.runFrame(1.0f / 60);
+    stage::RefPtr<stage::Image> frame = view->captureFrame();
+    director.end();
+    director.runFrame(1.0f / 60);
+    stage::AutoreleasePool::getInstance().clear();
+    return frame;
 }
 
 // Under the dummy video driver there is no GL window: the view says so. With
@@ -170,42 +188,20 @@ TEST(WindowView, DrawsInARealWindowOrFailsCleanlyWithout) {
         EXPECT_TRUE(log.contains("window"));
         return;
     }
-    stage::Director& director = stage::Director::getInstance();
-    director.setView(view.get());
-    director.setDesignResolution({480, 320}, stage::ResolutionPolicy::FixedHeight);
-    stage::Scene* scene = stage::Scene::create();
-    scene->addChild(stage::ColorLayer::create({0, 200, 0, 255}, 240, 320));
-    director.runWithScene(scene);
-    view->pollEvents();
-    director.runFrame(1.0f / 60);
-    stage::RefPtr<stage::Image> frame = view->captureFrame();
+    const stage::Size frameSize = view->getFrameSize();
+    stage::RefPtr<stage::Image> frame = drawGreenLeftHalf(view.get());
     ASSERT_NE(frame, nullptr);
-    EXPECT_EQ(frame->getWidth(), static_cast<int>(view->getFrameSize().width));
+    EXPECT_EQ(frame->getWidth(), static_cast<int>(frameSize.width));
     EXPECT_EQ(frame->pixelAt(5, 5) >> 8, 0x00c800u);                     // left half green
     EXPECT_EQ(frame->pixelAt(frame->getWidth() - 5, 5) >> 8, 0x000000u); // right half black
-    director.end();
-    director.runFrame(1.0f / 60);
-    stage::AutoreleasePool::getInstance().clear();
 }
 
 // Offscreen drawing first, then a window: the cached program and the white
 // pixel must work in the window's context too (not a black window).
 TEST(WindowView, DrawsAfterAnOffscreenViewHasDrawn) {
-    stage::Director& director = stage::Director::getInstance();
-    auto drawGreenHalf = [&director](stage::GLView* view) {
-        director.setView(view);
-        director.setDesignResolution({480, 320}, stage::ResolutionPolicy::FixedHeight);
-        stage::Scene* scene = stage::Scene::create();
-        scene->addChild(stage::ColorLayer::create({0, 200, 0, 255}, 240, 320));
-        director.runWithScene(scene);
-        view->pollEvents();
-        director.runFrame(1.0f / 60);
-        stage::RefPtr<stage::Image> frame = view->captureFrame();
-        const uint32_t left = frame ? frame->pixelAt(5, 5) >> 8 : 0xdeadu;
-        director.end();
-        director.runFrame(1.0f / 60);
-        stage::AutoreleasePool::getInstance().clear();
-        return left;
+    auto drawGreenHalf = [](stage::GLView* view) {
+        stage::RefPtr<stage::Image> frame = drawGreenLeftHalf(view);
+        return frame ? frame->pixelAt(5, 5) >> 8 : 0xdeadu;
     };
     stage::RefPtr<stage::OffscreenView> offscreen = stage::OffscreenView::create({240, 160});
     ASSERT_NE(offscreen, nullptr);

@@ -155,7 +155,9 @@ LoopbackServer::Handler LoopbackServer::handlerFor(const std::string& path) cons
     if (found != routes_.end()) {
         return found->second;
     }
-    return [](const HttpExchange&) { return text(400, "Bad Request", ""); };
+    return [](const HttpExchange&) {
+        return text(400, "Bad Request", "");
+    };
 }
 
 void LoopbackServer::acceptLoop() {
@@ -209,9 +211,10 @@ void LoopbackServer::serve(int fd) {
     const size_t methodEnd = request.head.find(' ');
     request.method = request.head.substr(0, methodEnd);
     const size_t pathStart = methodEnd == std::string::npos ? methodEnd : methodEnd + 1;
-    request.path = pathStart == std::string::npos
-                       ? std::string()
-                       : request.head.substr(pathStart, request.head.find(' ', pathStart) - pathStart);
+    request.path =
+        pathStart == std::string::npos
+            ? std::string()
+            : request.head.substr(pathStart, request.head.find(' ', pathStart) - pathStart);
     {
         std::lock_guard lock(mutex_);
         requests_.push_back(request);

@@ -1,25 +1,20 @@
 // A dialog with a scene-file body over a scene, with the console at the
 // top, drawn headless: the pixels are measured, and the PNG is written for
-// people to look at ($UX_SNAPSHOT_DIR, or the folder the test runs in).
+// people to look at ($UX_SNAPSHOT_DIR, or the test's temporary folder).
 
 #include "UXConsole.h"
 #include "UXDialog.h"
 #include "WidgetFixture.h"
+#include "render/SnapshotPath.h"
 #include "stage/platform/FileUtils.h"
 #include "stage/render/ColorLayer.h"
 #include "stage/scenefile/LoaderLibrary.h"
 #include "stage/scenefile/Reader.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 
 namespace {
-
-std::filesystem::path snapshotPath(const char* name) {
-    const char* folder = std::getenv("UX_SNAPSHOT_DIR");
-    return std::filesystem::path(folder ? folder : ".") / name;
-}
 
 std::string dialogFixtures() {
     return (std::filesystem::path(__FILE__).parent_path() / "fixtures").string();
@@ -58,7 +53,7 @@ TEST_F(DialogSnapshot, ADialogWithASceneFileBodyOverTheTable) {
     dialog->show();
     const auto image = frame(2);
     ASSERT_NE(image, nullptr);
-    EXPECT_TRUE(image->saveToFile(snapshotPath("ux-dialog-message.png").string()));
+    EXPECT_TRUE(image->saveToFile(uxtest::snapshotPath("ux-dialog-message.png").string()));
 
     // 300 x 200 scaled by 0.65 x 480 / 300 = 1.04: 312 x 208 around the centre.
     EXPECT_NEAR(dialog->getScale(), 1.04f, 1e-5f);

@@ -2,9 +2,9 @@
 
 // Turns one stored text into a value. Each conversion extracts exactly one
 // value with a string stream's default formatting (decimal, leading blanks
-// skipped) and answers whether the text held that and nothing else; on a
-// refusal the value is left untouched, so a caller can reject a corrupt save
-// instead of playing on with a made-up card.
+// skipped, no sign before an unsigned value) and answers whether the text
+// held that and nothing else; on a refusal the value is left untouched, so a
+// caller can reject a corrupt save instead of playing on with a made-up card.
 
 #include "engine/core/CardCollection.hpp"
 
@@ -15,8 +15,20 @@
 namespace engine {
 namespace detail {
 
+// A stream reads "-1" into an unsigned value as its largest one: an unsigned
+// value, a flag or a mask is written without a sign and read back the same.
+inline bool hasSign(std::string const& text) {
+    auto const first = text.find_first_not_of(" \t\n\v\f\r");
+    return first != std::string::npos && (text[first] == '-' || text[first] == '+');
+}
+
 template <class T>
 bool extractExactly(std::string const& text, T& value) {
+    if constexpr (std::is_unsigned_v<T>) {
+        if (hasSign(text)) {
+            return false;
+        }
+    }
     std::istringstream stream(text);
     T extracted{};
     if (not(stream >> extracted)) {

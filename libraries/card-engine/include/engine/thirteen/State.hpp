@@ -161,6 +161,9 @@ private:
 
     // Whether a loaded map describes a position the rules can go on from.
     bool isSound() const;
+    bool isSoundEnding() const;
+    bool isSoundPlay() const;
+    SizeType countOf(PlayerRanking ranking) const noexcept;
 
     mutable bool bombRound_ = false;
     SizeType lastPlayerIndex_ = NullPlayerIndex;

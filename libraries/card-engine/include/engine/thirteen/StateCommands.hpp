@@ -32,6 +32,11 @@ private:
 class ContinueGame : public StateCommand {
 public:
     explicit ContinueGame(State const& state) : state_(state) {}
+    // Deals these hands instead of a shuffled deck, under the same rules.
+    ContinueGame& setCardCollections(Array<core::CardCollection> const& hands) {
+        hands_ = hands;
+        return *this;
+    }
 
     State process(State const* state, core::StateEventList& events) const override;
     // Only a finished game can be continued.
@@ -41,6 +46,7 @@ public:
 
 private:
     State state_;
+    std::optional<Array<core::CardCollection>> hands_;
 };
 
 // Installs a stored state; only at the root.

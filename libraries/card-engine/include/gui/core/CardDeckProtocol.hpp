@@ -21,7 +21,11 @@ public:
 
     virtual ~CardDeckProtocol() = default;
 
-    void dealCards(Completion const& completion, SizeType firstPlayerIndex, Hands const& hands) {
+    // Both forms are virtual: a deck may implement either or both, and is
+    // reached through the protocol whichever it implements. Without an
+    // override this one deals with the default timings.
+    virtual void dealCards(Completion const& completion, SizeType firstPlayerIndex,
+                           Hands const& hands) {
         dealCards(completion, firstPlayerIndex, hands, DefaultCardDuration, DefaultDelay);
     }
 

@@ -28,6 +28,10 @@ public:
     // The new controller becomes active first; then the one it replaces is destroyed.
     void setController(std::unique_ptr<ControllerProtocol> controller);
     void resetController();
+    // Resets only while `expected` is still the active controller, and says
+    // whether it did: a scene that leaves after a newer table was opened
+    // leaves the newer table's controller (and its queue) alone.
+    bool resetController(ControllerProtocol const* expected);
 
     std::unique_ptr<EventDispatcher> const& getEventDispatcher() const { return eventDispatcher_; }
     std::unique_ptr<Scheduler> const& getScheduler() const { return scheduler_; }

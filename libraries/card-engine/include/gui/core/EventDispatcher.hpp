@@ -16,6 +16,11 @@ using EventPredicator = std::function<bool(StateEventPtr const&)>;
 // in registration order among equal priorities, and keeps the queue of
 // pending events. It never owns a listener: a registered listener must stay
 // alive until it is removed, which `StateListenerList` guarantees.
+//
+// Inside a listener, events may be pushed and listeners added or removed: an
+// added one hears the events after this one, a removed one is not called
+// again, even later in the same walk. Dispatching again or clearing the
+// queue from inside a listener is an assertion.
 class EventDispatcher {
 public:
     void addListener(detail::StateListenerBase* listener, int priority);
@@ -44,9 +49,14 @@ public:
     void clearEvents(EventPredicator const& predicate);
 
 private:
+    // Drops the entries removed and appends the listeners added during a dispatch.
+    void settleListenerChanges();
+
     bool isDispatching_ = false;
     bool isDirty_ = false;
+    // Entries removed during a dispatch hold a null listener until it ends.
     std::vector<std::pair<int, detail::StateListenerBase*>> listeners_;
+    std::vector<std::pair<int, detail::StateListenerBase*>> added_;
     std::deque<StateEventPtr> events_;
 };
 

@@ -26,7 +26,9 @@ namespace engine::thirteen {
 // A computed move is applied only to the position and the seat it was
 // computed for: every change of the current state (a command, undo, redo, a
 // load, new hands) and every new `think` cancels the decision in flight,
-// whether it is still searching or already waiting.
+// whether it is still searching or already waiting. A `think` for a seat that
+// is not to move, or after the end, answers a stale turn event: it is
+// ignored with a log line.
 class ThirteenController : public core::ControllerProtocol {
 public:
     static constexpr char const* WaitingKey = "waiting";

@@ -175,18 +175,26 @@ void ReducedFinder::findBetterDoubleSequences(CollectionFunction fn, find_optimi
     DoubleSequenceBeats const beats{opponentCollection_.getSize()};
     SizeType const top = highestCard(opponentCollection_.getMask());
     std::uint64_t const tops = topsOfThreeRanks(pairedRanks(collection_.getMask()));
+    // Four pairs chop three from any height: below the table's top of a
+    // 6-card double sequence only they are offered, as in the full set.
+    bool const chopsFromBelow = beats.length == 6;
     SizeType atOrBelow = collection_.getSize();
     for (std::uint64_t cards = collection_.getMask(); cards != 0; --atOrBelow) {
         SizeType const card = highestCard(cards);
         cards ^= cardBit(card);
-        if (atOrBelow < beats.length || card < top) {
+        bool const above = card > top;
+        if (atOrBelow < (above ? beats.length : 8) || (not above && not chopsFromBelow)) {
             break;
         }
         if (hasRankBit(tops, card / 4)) {
-            findDoubleSequenceFromTop(card, beats, beats.longest(), fn);
+            if (above) {
+                findDoubleSequenceFromTop(card, beats, beats.longest(), fn);
+            } else {
+                findDoubleSequenceFromTop(card, CountPredicate(isEightCards), 8, fn);
+            }
         }
     }
-    if (beats.length == 6) {
+    if (chopsFromBelow) {
         findFoaks(fn, tag);
     }
 }

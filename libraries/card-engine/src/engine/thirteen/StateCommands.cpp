@@ -27,6 +27,9 @@ State ContinueGame::process(State const* state, core::StateEventList& events) co
     ENGINE_ASSERT(canProcess(state));
     StateBuilder builder(state->getPointMode());
     builder.setLastState(state_);
+    if (hands_) {
+        builder.setCardCollections(*hands_);
+    }
     // Four threes and three sequential pairs count only on a new game.
     return deal(builder, false, events);
 }

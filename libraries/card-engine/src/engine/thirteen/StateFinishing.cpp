@@ -58,7 +58,9 @@ void State::checkFinished(SizeType playerIndex, core::StateEventList* events) {
             frozenGain = -paid;
         }
     }
-    auto const rankingPoints = rank<Points>(playerIndex, ranking);
+    // Score and casino modes add the ranking points here; they are not part
+    // of the change announced below.
+    rank<Points>(playerIndex, ranking);
     notifyFinishedEvent(playerIndex, ranking, InstantWin::None, events);
     // Going out on the single three of spades doubles every penalty.
     bool const doubled = getLastCollection() == CardCollection(Card(0));
@@ -81,9 +83,9 @@ void State::checkFinished(SizeType playerIndex, core::StateEventList* events) {
         ENGINE_ASSERT(not getPlayerState(i).isOutOfCards());
     }
     player.addPoints(std::abs(total));
-    // Everything the seat gained in this step, its ranking points included.
-    notifyPointsChangedEvent(playerIndex, player.getPoints(),
-                             std::abs(total) + frozenGain + rankingPoints, events);
+    // What the other seats paid it in this step.
+    notifyPointsChangedEvent(playerIndex, player.getPoints(), std::abs(total) + frozenGain,
+                             events);
     notifyGameOverEvent(events);
 }
 

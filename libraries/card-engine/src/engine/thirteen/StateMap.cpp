@@ -4,6 +4,9 @@
 #include "engine/thirteen/Checker.hpp"
 #include "engine/thirteen/State.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 namespace engine::thirteen {
 
 using core::CardCollection;
@@ -55,6 +58,10 @@ bool State::load(StringMap const& map) {
 
 namespace {
 
+// Far beyond what one game's penalties and chops can add up to, and far
+// below where a float stops counting whole points.
+constexpr PointType PointBound = 100000;
+
 bool isSeatOrNobody(SizeType index) {
     return index < PlayerCount || index == NullPlayerIndex;
 }
@@ -62,6 +69,10 @@ bool isSeatOrNobody(SizeType index) {
 template <class Enumeration>
 bool isWithin(Enumeration value, Enumeration first, Enumeration last) {
     return value >= first && value <= last;
+}
+
+bool isBoundedPoints(PointType points) {
+    return std::isfinite(points) && std::fabs(points) <= PointBound;
 }
 
 } // namespace
@@ -74,7 +85,8 @@ bool State::isSound() const {
         not isSeatOrNobody(winningPlayerIndex_) || not isSeatOrNobody(beatenPlayerIndex_) ||
         isNewRound() != winningCollection_.isEmpty() ||
         winningCollection_.getSize() > MaxCardsPerPlayer ||
-        (not winningCollection_.isEmpty() && not Checker::isCombination(winningCollection_))) {
+        (not winningCollection_.isEmpty() && not Checker::isCombination(winningCollection_)) ||
+        not isBoundedPoints(accumulatedPoints_) || accumulatedPoints_ < 0) {
         return false;
     }
     CardCollection held = winningCollection_;
@@ -84,7 +96,8 @@ bool State::isSound() const {
         if (hand.getSize() > MaxCardsPerPlayer ||
             not isWithin(player.getRanking(), PlayerRanking::None,
                          PlayerRanking::FrozenCompensating) ||
-            not isWithin(player.getInstantWin(), InstantWin::None, InstantWin::SameColors)) {
+            not isWithin(player.getInstantWin(), InstantWin::None, InstantWin::SameColors) ||
+            not isBoundedPoints(player.getPoints())) {
             return false;
         }
         held.insert(hand);
@@ -93,8 +106,99 @@ bool State::isSound() const {
     if (held.getSize() != count) {
         return false; // a card in two places
     }
+    return isOver() ? isSoundEnding() : isSoundPlay();
+}
+
+// A game ends with every seat ranked at once: either one dealt hand won at
+// once, or one seat went out and the others were charged. The next deal
+// needs the first place of either.
+bool State::isSoundEnding() const {
+    SizeType frozen = 0;
+    bool anyInstantWin = false;
+    for (auto const& player : playerStates_) {
+        auto const size = player.getCardCollection().getSize();
+        anyInstantWin = anyInstantWin || player.isInstantWin();
+        switch (player.getRanking()) {
+        case PlayerRanking::InstantWinner:
+            if (not player.isInstantWin()) {
+                return false;
+            }
+            break;
+        case PlayerRanking::InstantLoser:
+            break;
+        case PlayerRanking::First:
+        case PlayerRanking::FirstWithFreeze:
+            if (size != 0) {
+                return false;
+            }
+            break;
+        case PlayerRanking::Last:
+            // A seat left with all its cards is frozen instead.
+            if (size == 0 || size == MaxCardsPerPlayer) {
+                return false;
+            }
+            break;
+        case PlayerRanking::Frozen:
+        case PlayerRanking::FrozenCompensating:
+            if (size != MaxCardsPerPlayer) {
+                return false;
+            }
+            ++frozen;
+            break;
+        default:
+            return false;
+        }
+    }
+    if (countOf(PlayerRanking::InstantWinner) != 0) {
+        return countOf(PlayerRanking::InstantWinner) == 1 &&
+               countOf(PlayerRanking::InstantLoser) == PlayerCount - 1;
+    }
+    SizeType const withFreeze = countOf(PlayerRanking::FirstWithFreeze);
+    return countOf(PlayerRanking::First) + withFreeze == 1 && not anyInstantWin &&
+           countOf(PlayerRanking::InstantLoser) == 0 && (withFreeze == 1) == (frozen != 0) &&
+           countOf(PlayerRanking::FrozenCompensating) <= (frozen > 1 ? 1u : 0u);
+}
+
+// While the game goes on nobody is ranked and every seat holds cards; the
+// seat to move can be asked, with the pass flags and required cards that its
+// place in the round allows.
+bool State::isSoundPlay() const {
+    for (auto const& player : playerStates_) {
+        if (player.isFinished() || player.isOutOfCards() || player.isInstantWin() ||
+            (player.isPassedBomb() && not player.isPassed())) {
+            return false;
+        }
+    }
     auto const& next = playerStates_[nextPlayerIndex_];
-    return isOver() || (not next.isFinished() && not next.isOutOfCards());
+    if (isNewRound()) {
+        bool const anyPassed =
+            std::any_of(playerStates_.begin(), playerStates_.end(),
+                        [](PlayerState const& player) { return player.isPassed(); });
+        bool const leadHoldsRequired =
+            requiredCollection_.isEmpty() ||
+            (isNew() && requiredCollection_.getSize() == 1 &&
+             next.getCardCollection().contain(requiredCollection_));
+        return not anyPassed && accumulatedPoints_ == 0 &&
+               beatenPlayerIndex_ == NullPlayerIndex && leadHoldsRequired;
+    }
+    if (not requiredCollection_.isEmpty() || nextPlayerIndex_ == winningPlayerIndex_ ||
+        playerStates_[winningPlayerIndex_].isPassedBomb()) {
+        return false;
+    }
+    // Only a bomb round asks a seat that passed once, and none that passed twice.
+    bool const anyPassedBomb =
+        std::any_of(playerStates_.begin(), playerStates_.end(),
+                    [](PlayerState const& player) { return player.isPassedBomb(); });
+    if ((anyPassedBomb || next.isPassed()) && not isBombRound()) {
+        return false;
+    }
+    return not next.isPassedBomb();
+}
+
+SizeType State::countOf(PlayerRanking ranking) const noexcept {
+    return static_cast<SizeType>(
+        std::count_if(playerStates_.begin(), playerStates_.end(),
+                      [ranking](PlayerState const& player) { return player.getRanking() == ranking; }));
 }
 
 } // namespace engine::thirteen

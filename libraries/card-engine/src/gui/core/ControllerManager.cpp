@@ -37,6 +37,14 @@ void ControllerManager::setController(std::unique_ptr<ControllerProtocol> contro
 
 void ControllerManager::resetController() { controller_.reset(); }
 
+bool ControllerManager::resetController(ControllerProtocol const* expected) {
+    if (controller_ == nullptr || controller_.get() != expected) {
+        return false;
+    }
+    resetController();
+    return true;
+}
+
 detail::CardPlayerProtocolBase* ControllerManager::getPlayer(SizeType playerIndex) const {
     ENGINE_ASSERT(players_.at(playerIndex) != nullptr);
     return players_.at(playerIndex);

@@ -41,9 +41,28 @@ void Scheduler::flush() {
     toBeRemoved_.clear();
 }
 
+namespace {
+
+// Marks the walk over the entries, and ends the mark however the walk ends:
+// a callback that throws must not hold every later schedule back.
+class ProcessingScope {
+public:
+    explicit ProcessingScope(bool& processing) noexcept : processing_(processing) {
+        processing_ = true;
+    }
+    ~ProcessingScope() { processing_ = false; }
+    ProcessingScope(ProcessingScope const&) = delete;
+    ProcessingScope& operator=(ProcessingScope const&) = delete;
+
+private:
+    bool& processing_;
+};
+
+} // namespace
+
 void Scheduler::process(std::chrono::milliseconds elapsed) {
     flush();
-    isProcessing_ = true;
+    ProcessingScope const processing(isProcessing_);
     for (auto& [key, info] : callbacks_) {
         if (elapsed < info.delay) {
             info.delay -= elapsed;
@@ -51,20 +70,18 @@ void Scheduler::process(std::chrono::milliseconds elapsed) {
         }
         info.delay = std::chrono::milliseconds(0);
         --info.count;
-        info.callback(elapsed);
+        // The last call is spent before it is made, even if it throws.
         if (info.count == 0) {
             unschedule(key);
         }
+        info.callback(elapsed);
     }
-    isProcessing_ = false;
 }
 
 bool Scheduler::isScheduled(std::string const& key) const {
-    if (toBeAdded_.count(key)) {
-        return true;
-    }
-    return callbacks_.count(key) &&
-           std::find(toBeRemoved_.begin(), toBeRemoved_.end(), key) == toBeRemoved_.end();
+    bool const removing =
+        std::find(toBeRemoved_.begin(), toBeRemoved_.end(), key) != toBeRemoved_.end();
+    return (callbacks_.count(key) != 0 || toBeAdded_.count(key) != 0) && not removing;
 }
 
 } // namespace engine::core

@@ -147,10 +147,11 @@ bool ThirteenController::canStep() const {
     return not stepping_ && stateTree_->hasState() && not getCurrentState().isOver();
 }
 
+// Queued like every other event, so that the views rebuild in the frame's
+// dispatch, where their handlers may rebind their listeners.
 void ThirteenController::refresh() {
     dispatcher().clearEvents({});
-    core::StateEventPtr const event = core::make_state_event<RefreshEvent>(getCurrentState());
-    dispatcher().dispatchEvent(event);
+    dispatcher().pushEvent(core::make_state_event<RefreshEvent>(getCurrentState()));
 }
 
 void ThirteenController::assignCollections(Hands const& hands) {
@@ -261,8 +262,18 @@ Parameter ThirteenController::makeParameter(std::chrono::milliseconds budget) {
 void ThirteenController::think(SizeType playerIndex, std::chrono::milliseconds waiting,
                                std::chrono::milliseconds thinking) {
     State const state = getCurrentState();
-    ENGINE_ASSERT(state.getNextPlayerIndex() == playerIndex);
-    ENGINE_ASSERT(not state.isOver());
+    // A turn event queued twice (pause and resume while a seat thinks) may
+    // arrive after the move it asked for has landed.
+    if (state.isOver()) {
+        writeLine("think: the game is over; the turn event for seat " +
+                  std::to_string(playerIndex) + " is stale and ignored");
+        return;
+    }
+    if (state.getNextPlayerIndex() != playerIndex) {
+        writeLine("think: seat " + std::to_string(playerIndex) +
+                  " is not to move; its turn event is stale and ignored");
+        return;
+    }
     auto const budget = std::max(std::min(waiting, thinking), std::chrono::milliseconds(0));
     auto ai = std::make_unique<core::GenericAi<State>>(createAi(makeParameter(budget)));
     ai->computeMove(state);

@@ -1,7 +1,7 @@
-#include "stagetest/LoopbackServer.h"
 #include "stage/base/Log.h"
 #include "stage/base/MainThreadQueue.h"
 #include "stage/network/HttpClient.h"
+#include "stagetest/LoopbackServer.h"
 
 #include <chrono>
 #include <gtest/gtest.h>

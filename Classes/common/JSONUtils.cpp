@@ -30,9 +30,7 @@ const Json* member(const Json& object, const char* name) {
     return member(object, Json(rapidjson::StringRef(name)));
 }
 
-std::string text(const Json& value) {
-    return {value.GetString(), value.GetStringLength()};
-}
+std::string text(const Json& value) { return {value.GetString(), value.GetStringLength()}; }
 
 // The nesting depth, walked without recursion: 0 for a scalar, one more than
 // the deepest element for an array or an object.
@@ -61,8 +59,8 @@ bool tooDeep(int depth) {
     if (depth < JSONUtils::MaxDepth) {
         return false;
     }
-    stage::logAt(stage::LogLevel::Warning,
-                 "JSONUtils: JSON nested deeper than %d levels is left out", JSONUtils::MaxDepth);
+    stage::logAt(stage::LogLevel::Warning, "JSONUtils: JSON nested deeper than %d levels is left out",
+                 JSONUtils::MaxDepth);
     return true;
 }
 
@@ -152,18 +150,10 @@ std::vector<Element> matchingElements(const Json& object, const char* name, Acce
     return result;
 }
 
-const auto isInt = [](const Json& v) {
-    return v.IsInt();
-};
-const auto isNumber = [](const Json& v) {
-    return v.IsNumber();
-};
-const auto isString = [](const Json& v) {
-    return v.IsString();
-};
-const auto isBool = [](const Json& v) {
-    return v.IsBool();
-};
+const auto isInt = [](const Json& v) { return v.IsInt(); };
+const auto isNumber = [](const Json& v) { return v.IsNumber(); };
+const auto isString = [](const Json& v) { return v.IsString(); };
+const auto isBool = [](const Json& v) { return v.IsBool(); };
 
 std::string numberText(double value, int precision) {
     std::ostringstream stream;
@@ -181,24 +171,14 @@ std::optional<std::string> valueText(const stage::Value& value, int depth) {
     using Type = stage::Value::Type;
     std::string written;
     switch (value.getType()) {
-    case Type::Integer:
-        return value.asString();
-    case Type::Float:
-        return numberText(value.asFloat(), 7);
-    case Type::Double:
-        return numberText(value.asDouble(), 16);
-    case Type::Boolean:
-        return std::string(value.asBool() ? "true" : "false");
-    case Type::String:
-        return "\"" + convert_string(value.asString()) + "\"";
-    case Type::Vector:
-        written = arrayText(value.asValueVector(), depth + 1);
-        break;
-    case Type::Map:
-        written = dictionaryText(value.asValueMap(), depth + 1);
-        break;
-    case Type::Null:
-        break;
+    case Type::Integer: return value.asString();
+    case Type::Float: return numberText(value.asFloat(), 7);
+    case Type::Double: return numberText(value.asDouble(), 16);
+    case Type::Boolean: return std::string(value.asBool() ? "true" : "false");
+    case Type::String: return "\"" + convert_string(value.asString()) + "\"";
+    case Type::Vector: written = arrayText(value.asValueVector(), depth + 1); break;
+    case Type::Map: written = dictionaryText(value.asValueMap(), depth + 1); break;
+    case Type::Null: break;
     }
     if (written.empty()) {
         return std::nullopt;
@@ -307,12 +287,9 @@ std::vector<bool> JSONUtils::vectorBoolFromJSON(const rapidjson::Value& value) c
 
 std::string JSONUtils::JSONStringFromValue(const stage::Value& value) const {
     switch (value.getType()) {
-    case stage::Value::Type::Vector:
-        return JSONStringFromArray(value.asValueVector());
-    case stage::Value::Type::Map:
-        return JSONStringFromDictionary(value.asValueMap());
-    default:
-        return {};
+    case stage::Value::Type::Vector: return JSONStringFromArray(value.asValueVector());
+    case stage::Value::Type::Map: return JSONStringFromDictionary(value.asValueMap());
+    default: return {};
     }
 }
 
@@ -411,9 +388,7 @@ stage::ValueMap JSONLoad::loadDictionary(const rapidjson::Value& object, const c
     return value ? toDictionaryAt(*value, 0) : stage::ValueMap();
 }
 
-JSONLoad::Vector JSONLoad::toArray(const rapidjson::Value& value) {
-    return toArrayAt(value, 0);
-}
+JSONLoad::Vector JSONLoad::toArray(const rapidjson::Value& value) { return toArrayAt(value, 0); }
 
 stage::ValueMap JSONLoad::toDictionary(const rapidjson::Value& value) {
     return toDictionaryAt(value, 0);

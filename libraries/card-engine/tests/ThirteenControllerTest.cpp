@@ -189,6 +189,15 @@ TEST(ThirteenController, ScoreModeTotalsGrowOverContinuedGamesAndNewGameResetsTh
         EXPECT_FLOAT_EQ(controller.getTotalPoints()[seat],
                         firstGame[seat] + table.state().getPoints(seat));
     }
+    ASSERT_NE(controller.getTotalPoints(), (std::array<float, 4>{}));
+    // A new game starts from the stateless root, past the first deal.
+    while (controller.canUndo()) {
+        controller.undo();
+    }
+    controller.undo();
+    controller.newGame();
+    EXPECT_EQ(controller.getTotalPoints(), (std::array<float, 4>{}));
+    EXPECT_TRUE(table.state().isNew());
 }
 
 TEST(ThirteenController, CountCardTotalsStayAsLoaded) {

@@ -73,9 +73,14 @@ endfunction()
 # Every <tests dir>/<area>/*.cpp becomes <prefix>-<area>-tests, and
 # <tests dir>/<area>/threaded/*.cpp becomes <prefix>-<area>-threaded-tests
 # (labelled "threaded" too). Areas in GL_AREAS draw through Mesa and take the
-# platform layer's leak-check options.
+# platform layer's leak-check options. Every executable links stage-test-support
+# (libraries/stage/tests/support) once the platform layer has made it.
 function(thirteen_add_test_areas prefix)
     cmake_parse_arguments(ARG "" "DIR;LABEL" "LIBRARIES;GL_AREAS;INCLUDES" ${ARGN})
+    # The platform layer's test helpers (the loopback HTTP server, ...).
+    if(TARGET stage-test-support)
+        list(APPEND ARG_LIBRARIES stage-test-support)
+    endif()
     file(GLOB areas LIST_DIRECTORIES true CONFIGURE_DEPENDS "${ARG_DIR}/*")
     foreach(area_dir IN LISTS areas)
         if(NOT IS_DIRECTORY "${area_dir}")

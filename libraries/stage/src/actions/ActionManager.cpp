@@ -1,5 +1,6 @@
 #include "stage/actions/ActionManager.h"
 
+#include "base/TakeIf.h"
 #include "stage/actions/Action.h"
 #include "stage/base/Log.h"
 #include "stage/scene/Node.h"
@@ -34,7 +35,9 @@ void ActionManager::removeWhere(Predicate predicate) {
         }
     }
     if (!updating_) {
-        std::erase_if(entries_, [](const Entry& entry) { return entry.removed; });
+        // Dies here, after the list is consistent again.
+        const std::vector<Entry> finished =
+            takeIf(entries_, [](const Entry& entry) { return entry.removed; });
     }
 }
 
@@ -119,13 +122,16 @@ void ActionManager::update(float deltaSeconds) {
         }
     }
     updating_ = false;
-    std::erase_if(entries_, [](const Entry& entry) { return entry.removed; });
-    for (Entry& entry : pending_) {
-        if (!entry.removed) {
-            entries_.push_back(std::move(entry));
-        }
-    }
+    // A finished action may hold the last reference to a node, whose
+    // destructor removes its actions: the lists are made whole first.
+    std::vector<Entry> finished =
+        takeIf(entries_, [](const Entry& entry) { return entry.removed; });
+    std::vector<Entry> dropped = takeIf(pending_, [](const Entry& entry) { return entry.removed; });
+    std::vector<Entry> started = std::move(pending_);
     pending_.clear();
+    for (Entry& entry : started) {
+        entries_.push_back(std::move(entry));
+    }
 }
 
 } // namespace stage

@@ -77,6 +77,35 @@ void EventDispatcher::removeEventListenersForNode(const Node* node) {
     }
 }
 
+void EventDispatcher::cancelTouchesForNode(const Node* node) {
+    if (!node) {
+        return;
+    }
+    std::vector<RefPtr<EventListener>> claimers;
+    for (const auto& listener : listeners_) {
+        if (listener->type_ == Event::Type::Touch && listener->node_ == node &&
+            !static_cast<EventListenerTouchOneByOne*>(listener.get())->claimed_.empty()) {
+            claimers.push_back(listener);
+        }
+    }
+    for (const auto& listener : claimers) {
+        auto* touchListener = static_cast<EventListenerTouchOneByOne*>(listener.get());
+        const std::vector<int> ids(touchListener->claimed_.begin(), touchListener->claimed_.end());
+        touchListener->claimed_.clear();
+        for (const int id : ids) {
+            const auto found = touches_.find(id);
+            if (found == touches_.end() || !touchListener->onTouchCancelled ||
+                !touchListener->registered_) {
+                continue;
+            }
+            RefPtr<Touch> touch = found->second;
+            EventTouch event(TouchPhase::Cancelled, touch.get());
+            event.currentTarget_ = touchListener->node_;
+            touchListener->onTouchCancelled(touch.get(), &event);
+        }
+    }
+}
+
 void EventDispatcher::removeAllEventListeners() {
     std::vector<RefPtr<EventListener>> removed = std::move(listeners_);
     listeners_.clear();
@@ -241,6 +270,11 @@ void EventDispatcher::dispatchTouchEvent(EventTouch& event) {
                 swallowed = touchListener->swallow_;
             }
         } else if (touchListener->claimed_.contains(id)) {
+            if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) {
+                // Over for this listener before its handler runs, which may
+                // pause or remove its node.
+                touchListener->claimed_.erase(id);
+            }
             const auto& handler = phase == TouchPhase::Moved   ? touchListener->onTouchMoved
                                   : phase == TouchPhase::Ended ? touchListener->onTouchEnded
                                                                : touchListener->onTouchCancelled;

@@ -7,6 +7,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -37,6 +38,17 @@ std::optional<std::string> headerLine(const std::string& raw) {
         return std::nullopt;
     }
     return line;
+}
+
+// C strings would cut a URL at a NUL and fetch what comes before it; other
+// control characters have no place in one either.
+bool holdsControlCharacter(const std::string& url) {
+    for (unsigned char c : url) {
+        if (c < 0x20 || c == 0x7f) {
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -80,6 +92,7 @@ private:
         curl_slist* headers = nullptr;
         size_t maxBodyBytes = 0;
         bool bodyTooLarge = false;
+        bool headComplete = false; // the blank line after the header lines arrived
         char error[CURL_ERROR_SIZE] = {};
 
         ~Transfer() {
@@ -96,6 +109,19 @@ private:
             return 0; // aborts the transfer
         }
         transfer->response.body.append(data, bytes);
+        return bytes;
+    }
+
+    // Each header line of each answer (redirects too); the blank one ends a head.
+    static size_t receiveHeader(char* data, size_t size, size_t count, void* context) {
+        auto* transfer = static_cast<Transfer*>(context);
+        const size_t bytes = size * count;
+        const std::string_view line(data, bytes);
+        if (line.starts_with("HTTP/")) {
+            transfer->headComplete = false; // a new answer (after a redirect, say)
+        } else if (line == "\r\n" || line == "\n") {
+            transfer->headComplete = true;
+        }
         return bytes;
     }
 
@@ -129,6 +155,13 @@ private:
     }
 
     void start(std::unique_ptr<Transfer> transfer) {
+        if (holdsControlCharacter(transfer->response.request.url)) {
+            logAt(LogLevel::Warning, "http: a URL holding a control character is refused");
+            std::snprintf(transfer->error, sizeof transfer->error,
+                          "the URL holds a control character (NUL, CR, LF, ...)");
+            deliver(std::move(transfer), CURLE_URL_MALFORMAT);
+            return;
+        }
         CURL* easy = curl_easy_init();
         transfer->easy = easy;
         transfer->maxBodyBytes = limits_.maxBodyBytes;
@@ -154,6 +187,8 @@ private:
                          static_cast<curl_off_t>(limits_.maxBodyBytes));
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Worker::receive);
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
+        curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Worker::receiveHeader);
+        curl_easy_setopt(easy, CURLOPT_HEADERDATA, transfer.get());
         curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->error);
         const CURLMcode added = curl_multi_add_handle(multi_, easy);
         if (added != CURLM_OK) {
@@ -196,6 +231,11 @@ private:
     std::string errorText(const Transfer& transfer, CURLcode result) const {
         if (transfer.bodyTooLarge || result == CURLE_FILESIZE_EXCEEDED) {
             return "response body larger than " + std::to_string(limits_.maxBodyBytes) + " bytes";
+        }
+        if (result == CURLE_OUT_OF_MEMORY && !transfer.headComplete) {
+            // What curl reports for a header line past its limit.
+            return "the answer's head could not be read: a header line over " +
+                   std::to_string(CURL_MAX_HTTP_HEADER / 1024) + " KiB (or out of memory)";
         }
         if (result != CURLE_OK) {
             return transfer.error[0] ? transfer.error : curl_easy_strerror(result);

@@ -1,7 +1,10 @@
 #include "stage/platform/FileUtils.h"
 
 #include "stage/base/Log.h"
+#include "stage/platform/Resources.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +12,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
+#include <string_view>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace stage {
@@ -17,18 +23,14 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* applicationFolder = "thirteen";
+// The resource root itself, as a search path.
+constexpr const char* rootSearchPath = "";
 
 std::string withTrailingSlash(std::string path) {
     if (!path.empty() && path.back() != '/') {
         path += '/';
     }
     return path;
-}
-
-std::string executableFolder() {
-    std::error_code error;
-    const fs::path executable = fs::read_symlink("/proc/self/exe", error);
-    return error ? std::string("./") : withTrailingSlash(executable.parent_path().string());
 }
 
 std::string defaultWritablePath() {
@@ -70,24 +72,123 @@ void syncFolder(const fs::path& folder) {
     }
 }
 
+// A write's temporary file: ".<name>.tmp-XXXXXX" beside the target.
+constexpr const char* temporaryMarker = ".tmp-";
+constexpr size_t uniqueLength = 6; // what mkstemp puts in place of XXXXXX
+
+// The temporary files this process is writing now, which no clean-up may take.
+struct WritesInFlight {
+    std::mutex mutex;
+    std::set<std::string> paths;
+};
+
+WritesInFlight& writesInFlight() {
+    static WritesInFlight writes;
+    return writes;
+}
+
+bool isUniqueSuffix(std::string_view text) {
+    return text.size() == uniqueLength &&
+           std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isalnum(c); });
+}
+
+// Whether `name` is a temporary file of a write of `target` (any target when empty).
+bool isTemporaryOf(std::string_view name, const std::string& target) {
+    if (name.size() < 2 + uniqueLength || name.front() != '.') {
+        return false;
+    }
+    const std::string_view unique = name.substr(name.size() - uniqueLength);
+    const std::string_view rest = name.substr(1, name.size() - 1 - uniqueLength);
+    if (!isUniqueSuffix(unique)) {
+        return false;
+    }
+    const std::string marker(temporaryMarker);
+    if (target.empty()) {
+        return rest.size() > marker.size() && rest.ends_with(marker);
+    }
+    return rest == target + marker;
+}
+
+// Removes what killed writes left in the folder: every temporary file of
+// `target`, or of any file when `target` is empty. Returns how many went.
+size_t removeTemporaries(const fs::path& folder, const std::string& target) {
+    std::error_code error;
+    std::vector<fs::path> stale;
+    for (const auto& entry : fs::directory_iterator(folder, error)) {
+        if (isTemporaryOf(entry.path().filename().string(), target)) {
+            stale.push_back(entry.path());
+        }
+    }
+    WritesInFlight& writes = writesInFlight();
+    std::lock_guard lock(writes.mutex);
+    size_t removed = 0;
+    for (const fs::path& path : stale) {
+        if (!writes.paths.contains(path.string()) && fs::remove(path, error)) {
+            ++removed;
+        }
+    }
+    return removed;
+}
+
+// The mode a new file gets from open(2): 0666 less the process's umask.
+mode_t newFileMode() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.starts_with("Umask:")) {
+            return static_cast<mode_t>(0666 & ~std::stoul(line.substr(6), nullptr, 8));
+        }
+    }
+    return 0644;
+}
+
+// The target keeps its permission bits; a new file gets the usual ones
+// (mkstemp's 0600 would hide it from everything else on the machine).
+void takeMode(int descriptor, const std::string& fullPath) {
+    struct stat existing {};
+    const mode_t mode =
+        ::stat(fullPath.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : newFileMode();
+    ::fchmod(descriptor, mode);
+}
+
 bool replaceFile(const uint8_t* bytes, size_t size, const std::string& fullPath) {
     const fs::path target(fullPath);
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
     std::error_code error;
     fs::create_directories(folder, error);
-    std::string temporary = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-    const int descriptor = ::mkstemp(temporary.data());
+    const std::string name = target.filename().string();
+    removeTemporaries(folder, name);
+    std::string temporary = (folder / ("." + name + temporaryMarker + "XXXXXX")).string();
+    int descriptor = -1;
+    {
+        WritesInFlight& writes = writesInFlight();
+        std::lock_guard lock(writes.mutex);
+        descriptor = ::mkstemp(temporary.data());
+        if (descriptor >= 0) {
+            writes.paths.insert(temporary);
+        }
+    }
     if (descriptor < 0) {
         logAt(LogLevel::Error, "FileUtils: cannot write '%s': %s", fullPath.c_str(),
               std::strerror(errno));
         return false;
     }
+    takeMode(descriptor, fullPath);
     const bool written = writeAll(descriptor, bytes, size) && ::fsync(descriptor) == 0;
     const bool closed = ::close(descriptor) == 0;
-    if (!written || !closed || ::rename(temporary.c_str(), fullPath.c_str()) != 0) {
-        logAt(LogLevel::Error, "FileUtils: cannot write '%s': %s", fullPath.c_str(),
-              std::strerror(errno));
+    const bool renamed = written && closed && ::rename(temporary.c_str(), fullPath.c_str()) == 0;
+    const int failure = errno;
+    if (!renamed) {
         ::unlink(temporary.c_str());
+    }
+    {
+        WritesInFlight& writes = writesInFlight();
+        std::lock_guard lock(writes.mutex);
+        writes.paths.erase(temporary);
+    }
+    if (!renamed) {
+        logAt(LogLevel::Error, "FileUtils: cannot write '%s': %s", fullPath.c_str(),
+              std::strerror(failure));
         return false;
     }
     syncFolder(folder);
@@ -101,7 +202,7 @@ FileUtils& FileUtils::getInstance() {
     return instance;
 }
 
-FileUtils::FileUtils() : resourceRoot_(executableFolder()) {}
+FileUtils::FileUtils() : resourceRoot_(gameResourcesFolder()) {}
 
 std::string FileUtils::transformed(const std::string& path) const {
     NameTransform transform;
@@ -146,6 +247,14 @@ void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
 }
 
 void FileUtils::addSearchPath(const std::string& path, bool front) {
+    {
+        // Without a list the resource root is searched: the first path joins it
+        // rather than replacing it, so files at the root keep resolving.
+        std::lock_guard lock(mutex_);
+        if (searchPaths_.empty()) {
+            searchPaths_.push_back(rootSearchPath);
+        }
+    }
     storePaths(searchPaths_, {path}, front ? Placement::Front : Placement::Back);
 }
 
@@ -175,7 +284,7 @@ std::string FileUtils::searchBase(const std::string& searchPath) const {
 }
 
 std::string FileUtils::lookUp(const std::string& name) const {
-    const std::vector<std::string> defaultPaths{""};
+    const std::vector<std::string> defaultPaths{rootSearchPath};
     const auto& searchPaths = searchPaths_.empty() ? defaultPaths : searchPaths_;
     for (const std::string& searchPath : searchPaths) {
         const std::string base = searchBase(searchPath);
@@ -232,20 +341,36 @@ void FileUtils::purgeCachedEntries() {
 
 std::string FileUtils::getWritablePath() {
     std::string path;
+    bool firstUse = false;
     {
         std::lock_guard lock(mutex_);
         if (writablePath_.empty()) {
             writablePath_ = defaultWritablePath();
         }
         path = writablePath_;
+        firstUse = sweptWritablePath_ != path;
+        sweptWritablePath_ = path;
     }
     std::error_code error;
     fs::create_directories(path, error);
     if (error) {
         logAt(LogLevel::Error, "FileUtils: cannot create the writable folder '%s': %s",
               path.c_str(), error.message().c_str());
+    } else if (firstUse) {
+        removeStaleTemporaryFiles(path);
     }
     return path;
+}
+
+size_t FileUtils::removeStaleTemporaryFiles(const std::string& folder) {
+    const size_t removed = removeTemporaries(folder, "");
+    if (removed > 0) {
+        logAt(LogLevel::Info,
+              "FileUtils: removed %zu temporary files left by interrupted writes "
+              "in '%s'",
+              removed, folder.c_str());
+    }
+    return removed;
 }
 
 void FileUtils::setWritablePath(const std::string& path) {

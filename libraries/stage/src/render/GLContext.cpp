@@ -1,5 +1,6 @@
 #include "stage/render/GLContext.h"
 
+#include "render/GraphicsContexts.h"
 #include "stage/base/Log.h"
 
 #include <EGL/egl.h>
@@ -54,6 +55,12 @@ std::unique_ptr<HeadlessGLContext> HeadlessGLContext::create() {
     }
     std::unique_ptr<HeadlessGLContext> result(new HeadlessGLContext());
     result->context_ = context;
+    HeadlessGLContext* made = result.get();
+    result->id_ = graphicsContexts::add({[made] { return made->bind(); },
+                                         [] {
+                                             eglMakeCurrent(openDisplay(), EGL_NO_SURFACE,
+                                                            EGL_NO_SURFACE, EGL_NO_CONTEXT);
+                                         }});
     if (!result->makeCurrent()) {
         return nullptr;
     }
@@ -62,9 +69,11 @@ std::unique_ptr<HeadlessGLContext> HeadlessGLContext::create() {
 
 namespace {
 
+// Kept to the end, like the display: destroyed during static destruction,
+// it would reach caches that are already gone.
 std::unique_ptr<HeadlessGLContext>& sharedContext() {
-    static std::unique_ptr<HeadlessGLContext> context;
-    return context;
+    static auto* context = new std::unique_ptr<HeadlessGLContext>();
+    return *context;
 }
 
 } // namespace
@@ -88,9 +97,14 @@ HeadlessGLContext::~HeadlessGLContext() {
         eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     }
     eglDestroyContext(display, context_);
+    graphicsContexts::removed(id_);
 }
 
 bool HeadlessGLContext::makeCurrent() {
+    return graphicsContexts::makeCurrent(id_);
+}
+
+bool HeadlessGLContext::bind() {
     if (!eglMakeCurrent(openDisplay(), EGL_NO_SURFACE, EGL_NO_SURFACE, context_)) {
         logAt(LogLevel::Error, "EGL: cannot make the context current (error 0x%x)", eglGetError());
         return false;

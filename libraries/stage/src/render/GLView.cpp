@@ -55,7 +55,9 @@ bool GLView::recreateContext() {
     if (!renderer_ || !replaceContext()) {
         return false;
     }
-    rebuildGraphicsObjects(*renderer_);
+    // Making the new context current rebuilt the cached objects in it; the
+    // renderer's own buffers are this view's to make again.
+    renderer_->recreateGLObjects();
     Director::getInstance().getEventDispatcher().dispatchCustomEvent(rendererRecreatedEvent);
     return true;
 }

@@ -12,13 +12,17 @@
 
 namespace stage {
 
-void rebuildGraphicsObjects(Renderer& renderer) {
-    // The old names belong to the dead context: forget them before making new ones.
+void rebuildCachedGraphicsObjects() {
+    // The old names belong to another context: forget them before making new ones.
     ProgramCache::getInstance().abandonAll();
     TextureCache::getInstance().abandonAll();
     ProgramCache::getInstance().reloadAll();
     TextureCache::getInstance().reloadAll();
     RenderTarget::recreateAll();
+}
+
+void rebuildGraphicsObjects(Renderer& renderer) {
+    rebuildCachedGraphicsObjects();
     renderer.recreateGLObjects();
 }
 

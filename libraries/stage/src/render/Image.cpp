@@ -5,7 +5,10 @@
 
 #include <csetjmp>
 #include <cstring>
+#include <functional>
+#include <jerror.h>
 #include <jpeglib.h>
+#include <new>
 #include <png.h>
 
 namespace stage {
@@ -78,28 +81,142 @@ bool Image::acceptDimensions(int64_t width, int64_t height, const char* format) 
     return true;
 }
 
+namespace {
+
+// The decoders below report errors by a long jump out of the C library's
+// calls: nothing with a destructor may live in the frames between setjmp and
+// the jump. They therefore only see this plain target, owned by the caller,
+// which allocates the pixels once and turns an allocation failure into a
+// failed decode.
+struct PixelTarget {
+    using Accept = std::function<bool(uint32_t width, uint32_t height)>;
+    PixelTarget(std::vector<uint8_t>& into, Accept check)
+        : pixels(&into), accept(std::move(check)) {}
+
+    std::vector<uint8_t>* pixels;
+    // Whether a picture of this size may be decoded at all (logged when not).
+    Accept accept;
+    std::vector<uint8_t*> rows;
+
+    // Room for width x height RGBA8 pixels and a pointer per row; false when
+    // the memory is not there.
+    bool allocate(uint32_t width, uint32_t height) {
+        try {
+            const size_t stride = static_cast<size_t>(width) * 4;
+            pixels->assign(stride * height, 0);
+            rows.resize(height);
+            for (uint32_t y = 0; y < height; ++y) {
+                rows[y] = pixels->data() + stride * y;
+            }
+            return true;
+        } catch (const std::bad_alloc&) {
+            pixels->clear();
+            pixels->shrink_to_fit();
+            rows.clear();
+            return false;
+        }
+    }
+};
+
+struct PngReader {
+    const uint8_t* data;
+    size_t size;
+    size_t offset;
+};
+
+void readPngBytes(png_structp png, png_bytep out, png_size_t count) {
+    auto* reader = static_cast<PngReader*>(png_get_io_ptr(png));
+    if (count > reader->size - reader->offset) {
+        png_error(png, "the data ends early");
+    }
+    std::memcpy(out, reader->data + reader->offset, count);
+    reader->offset += count;
+}
+
+[[noreturn]] void onPngError(png_structp png, png_const_charp message) {
+    logAt(LogLevel::Warning, "image: broken PNG data: %s", message);
+    png_longjmp(png, 1);
+}
+
+void onPngWarning(png_structp, png_const_charp) {} // recoverable damage stays quiet
+
+// Every PNG kind to RGBA8, as other decoders do: 16-bit samples keep their
+// high byte, and no gamma is applied (pictures are drawn as they are stored).
+void requestRgba8(png_structp png, png_infop info) {
+    const png_byte colorType = png_get_color_type(png, info);
+    if (png_get_bit_depth(png, info) == 16) {
+        png_set_strip_16(png);
+    }
+    if (colorType == PNG_COLOR_TYPE_PALETTE) {
+        png_set_palette_to_rgb(png);
+    }
+    if (colorType == PNG_COLOR_TYPE_GRAY && png_get_bit_depth(png, info) < 8) {
+        png_set_expand_gray_1_2_4_to_8(png);
+    }
+    if (png_get_valid(png, info, PNG_INFO_tRNS)) {
+        png_set_tRNS_to_alpha(png);
+    }
+    if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA) {
+        png_set_gray_to_rgb(png);
+    }
+    png_set_filler(png, 0xff, PNG_FILLER_AFTER); // no effect where alpha is there
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+}
+
+// 0 decoded, 1 refused by its size, 2 out of memory, 3 broken (logged).
+int readPng(png_structp png, png_infop info, PixelTarget* target, uint32_t* width,
+            uint32_t* height) {
+    if (setjmp(png_jmpbuf(png))) {
+        return 3;
+    }
+    png_read_info(png, info);
+    *width = png_get_image_width(png, info);
+    *height = png_get_image_height(png, info);
+    if (!target->accept(*width, *height)) {
+        return 1;
+    }
+    requestRgba8(png, info);
+    if (png_get_rowbytes(png, info) != static_cast<size_t>(*width) * 4) {
+        png_error(png, "unexpected row layout");
+    }
+    if (!target->allocate(*width, *height)) {
+        return 2;
+    }
+    png_read_image(png, target->rows.data());
+    png_read_end(png, nullptr);
+    return 0;
+}
+
+} // namespace
+
 bool Image::decodePng(const uint8_t* data, size_t size) {
-    png_image png;
-    std::memset(&png, 0, sizeof(png));
-    png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&png, data, size)) {
-        logAt(LogLevel::Warning, "image: bad PNG header: %s", png.message);
+    png_structp png =
+        png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, onPngError, onPngWarning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        logAt(LogLevel::Warning, "image: no memory to decode a PNG");
         return false;
     }
-    if (!acceptDimensions(png.width, png.height, "PNG")) {
-        png_image_free(&png);
+    PngReader reader{data, size, 8};
+    png_set_read_fn(png, &reader, readPngBytes);
+    png_set_sig_bytes(png, 8); // detectFormat has checked them
+    PixelTarget target(pixels_,
+                       [this](uint32_t w, uint32_t h) { return acceptDimensions(w, h, "PNG"); });
+    uint32_t width = 0;
+    uint32_t height = 0;
+    const int result = readPng(png, info, &target, &width, &height);
+    png_destroy_read_struct(&png, &info, nullptr);
+    if (result != 0) {
+        if (result == 2) {
+            logAt(LogLevel::Warning, "image: no memory for a %ux%u PNG", width, height);
+        }
+        pixels_.clear();
         return false;
     }
-    png.format = PNG_FORMAT_RGBA;
-    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(png));
-    if (!png_image_finish_read(&png, nullptr, pixels.data(), 0, nullptr)) {
-        logAt(LogLevel::Warning, "image: broken PNG data: %s", png.message);
-        png_image_free(&png);
-        return false;
-    }
-    width_ = static_cast<int>(png.width);
-    height_ = static_cast<int>(png.height);
-    pixels_ = std::move(pixels);
+    width_ = static_cast<int>(width);
+    height_ = static_cast<int>(height);
     return true;
 }
 
@@ -108,6 +225,7 @@ namespace {
 struct JpegErrorManager {
     jpeg_error_mgr base;
     std::jmp_buf jump;
+    bool truncated;
 };
 
 [[noreturn]] void onJpegError(j_common_ptr info) {
@@ -117,46 +235,75 @@ struct JpegErrorManager {
     std::longjmp(reinterpret_cast<JpegErrorManager*>(info->err)->jump, 1);
 }
 
-void onJpegMessage(j_common_ptr) {} // warnings about recoverable damage stay quiet
+// Warnings about recoverable damage stay quiet, except the end of the data
+// arriving early: libjpeg would fill the rest with grey.
+void onJpegMessage(j_common_ptr info, int level) {
+    if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF) {
+        reinterpret_cast<JpegErrorManager*>(info->err)->truncated = true;
+    }
+}
+
+// 0 decoded, 1 refused by its size, 2 out of memory, 3 broken (logged),
+// 4 truncated.
+int readJpeg(jpeg_decompress_struct* info, JpegErrorManager* errors, const uint8_t* data,
+             size_t size, PixelTarget* target) {
+    if (setjmp(errors->jump)) {
+        return 3;
+    }
+    jpeg_mem_src(info, data, static_cast<unsigned long>(size));
+    jpeg_read_header(info, TRUE);
+    if (!target->accept(info->image_width, info->image_height)) {
+        return 1;
+    }
+    info->out_color_space = JCS_EXT_RGBA;
+    jpeg_start_decompress(info);
+    if (!target->allocate(info->output_width, info->output_height)) {
+        return 2;
+    }
+    while (info->output_scanline < info->output_height && !errors->truncated) {
+        JSAMPROW row = target->rows[info->output_scanline];
+        jpeg_read_scanlines(info, &row, 1);
+    }
+    if (errors->truncated) {
+        return 4; // what follows would be made up
+    }
+    jpeg_finish_decompress(info);
+    return errors->truncated ? 4 : 0;
+}
 
 } // namespace
 
-// libjpeg reports errors by a long jump out of its calls; nothing with a
-// destructor may live between setjmp and the calls, hence the plain buffer
-// handling below.
 bool Image::decodeJpeg(const uint8_t* data, size_t size) {
     jpeg_decompress_struct info;
     JpegErrorManager errors;
     info.err = jpeg_std_error(&errors.base);
     errors.base.error_exit = onJpegError;
-    errors.base.output_message = onJpegMessage;
-    uint8_t* volatile pixels = nullptr;
+    errors.base.emit_message = onJpegMessage;
+    errors.truncated = false;
     if (setjmp(errors.jump)) {
+        // jpeg_create_decompress itself failed (no memory).
         jpeg_destroy_decompress(&info);
-        delete[] pixels;
         return false;
     }
     jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
-    jpeg_read_header(&info, TRUE);
-    if (!acceptDimensions(info.image_width, info.image_height, "JPEG")) {
-        jpeg_destroy_decompress(&info);
+    PixelTarget target(pixels_,
+                       [this](uint32_t w, uint32_t h) { return acceptDimensions(w, h, "JPEG"); });
+    const int result = readJpeg(&info, &errors, data, size, &target);
+    const uint32_t width = info.output_width;
+    const uint32_t height = info.output_height;
+    jpeg_destroy_decompress(&info);
+    if (result == 2) {
+        logAt(LogLevel::Warning, "image: no memory for a %ux%u JPEG", width, height);
+    } else if (result == 4) {
+        logAt(LogLevel::Warning,
+              "image: truncated JPEG data (%zu bytes): the picture is incomplete", size);
+    }
+    if (result != 0) {
+        pixels_.clear();
         return false;
     }
-    info.out_color_space = JCS_EXT_RGBA;
-    jpeg_start_decompress(&info);
-    const size_t stride = static_cast<size_t>(info.output_width) * 4;
-    pixels = new uint8_t[stride * info.output_height];
-    while (info.output_scanline < info.output_height) {
-        JSAMPROW row = pixels + stride * info.output_scanline;
-        jpeg_read_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_decompress(&info);
-    width_ = static_cast<int>(info.output_width);
-    height_ = static_cast<int>(info.output_height);
-    pixels_.assign(pixels, pixels + stride * info.output_height);
-    jpeg_destroy_decompress(&info);
-    delete[] pixels;
+    width_ = static_cast<int>(width);
+    height_ = static_cast<int>(height);
     return true;
 }
 

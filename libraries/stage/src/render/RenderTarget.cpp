@@ -18,9 +18,10 @@ namespace {
 constexpr float first = -std::numeric_limits<float>::infinity();
 constexpr float last = std::numeric_limits<float>::infinity();
 
+// Never destroyed, like the textures' registry.
 std::vector<RenderTarget*>& registry() {
-    static std::vector<RenderTarget*> targets;
-    return targets;
+    static auto* targets = new std::vector<RenderTarget*>();
+    return *targets;
 }
 
 } // namespace

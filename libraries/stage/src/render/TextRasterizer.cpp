@@ -5,17 +5,15 @@
 
 #include "render/Owned.h"
 #include "render/ResourceFiles.h"
+#include "render/TextMask.h"
 #include "stage/base/Log.h"
+#include "stage/platform/Resources.h"
 #include "stage/render/Image.h"
 
 #include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
-
-#ifndef STAGE_DEFAULT_FONT
-#define STAGE_DEFAULT_FONT "fonts/DejaVuSans.ttf"
-#endif
 
 namespace stage {
 
@@ -38,6 +36,11 @@ namespace {
 
 constexpr char32_t replacementCharacter = 0xfffd;
 constexpr int smallestPixelSize = 4;
+// What a label can show, in pixels: effects wider than this would only make
+// a picture of margins (and take long to make).
+constexpr int maxEffectPixels = 128;
+constexpr int maxShadowOffsetPixels = 512;
+constexpr int maxFontPixels = 1024;
 
 struct PlacedGlyph {
     char32_t codepoint;
@@ -47,22 +50,6 @@ struct PlacedGlyph {
 struct Line {
     std::vector<PlacedGlyph> glyphs;
     int width = 0;
-};
-
-// One channel of coverage, 0..255, row-major from the top.
-struct Mask {
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> values;
-
-    Mask(int w, int h) : width(w), height(h), values(static_cast<size_t>(w) * h, 0) {}
-    uint8_t& at(int x, int y) { return values[static_cast<size_t>(y) * width + x]; }
-    uint8_t get(int x, int y) const {
-        if (x < 0 || y < 0 || x >= width || y >= height) {
-            return 0;
-        }
-        return values[static_cast<size_t>(y) * width + x];
-    }
 };
 
 int advanceOf(FT_Face face, char32_t codepoint) {
@@ -154,24 +141,6 @@ void drawGlyphs(FT_Face face, const std::vector<Line>& lines, Mask& mask, int le
     }
 }
 
-Mask dilate(const Mask& source, int radius) {
-    Mask result(source.width, source.height);
-    for (int y = 0; y < source.height; ++y) {
-        for (int x = 0; x < source.width; ++x) {
-            uint8_t best = 0;
-            for (int dy = -radius; dy <= radius && best < 255; ++dy) {
-                for (int dx = -radius; dx <= radius; ++dx) {
-                    if (dx * dx + dy * dy <= radius * radius) {
-                        best = std::max(best, source.get(x + dx, y + dy));
-                    }
-                }
-            }
-            result.at(x, y) = best;
-        }
-    }
-    return result;
-}
-
 // Moves the mask by (dx, dy) pixels, then blurs it with two box passes each way.
 Mask shadowOf(const Mask& source, int dx, int dy, int blur) {
     Mask result(source.width, source.height);
@@ -180,35 +149,23 @@ Mask shadowOf(const Mask& source, int dx, int dy, int blur) {
             result.at(x, y) = source.get(x - dx, y - dy);
         }
     }
-    if (blur <= 0) {
-        return result;
-    }
-    std::vector<int> line;
-    auto boxPass = [&](bool horizontal) {
-        const int length = horizontal ? result.width : result.height;
-        const int count = horizontal ? result.height : result.width;
-        line.resize(static_cast<size_t>(length));
-        for (int k = 0; k < count; ++k) {
-            auto value = [&](int i) -> uint8_t& {
-                return horizontal ? result.at(i, k) : result.at(k, i);
-            };
-            for (int i = 0; i < length; ++i) {
-                line[i] = value(i);
-            }
-            for (int i = 0; i < length; ++i) {
-                int sum = 0;
-                for (int j = i - blur; j <= i + blur; ++j) {
-                    sum += (j >= 0 && j < length) ? line[j] : 0;
-                }
-                value(i) = static_cast<uint8_t>(sum / (2 * blur + 1));
-            }
-        }
-    };
-    for (int pass = 0; pass < 2; ++pass) {
-        boxPass(true);
-        boxPass(false);
-    }
+    boxBlur(result, blur);
+    boxBlur(result, blur);
     return result;
+}
+
+// A style value in pixels (points times the content scale), held to what a
+// label can show: outside the range, or not a number at all, it is bounded
+// with a log line naming the setting.
+int boundedPixels(float points, float contentScale, int lowest, int highest, const char* setting,
+                  bool roundUp) {
+    const double pixels = static_cast<double>(points) * contentScale;
+    if (!std::isfinite(pixels) || pixels < lowest || pixels > highest) {
+        const int bounded = std::isnan(pixels) ? lowest : pixels < lowest ? lowest : highest;
+        logAt(LogLevel::Warning, "text: %s of %g pixels bounded to %d", setting, pixels, bounded);
+        return bounded;
+    }
+    return static_cast<int>(roundUp ? std::ceil(pixels) : std::lround(pixels));
 }
 
 // Paints colour through the mask over what the pixels hold ("over", straight alpha).
@@ -254,9 +211,8 @@ TextRasterizer::~TextRasterizer() {
     delete impl_;
 }
 
-const std::string& TextRasterizer::defaultFontFile() {
-    static const std::string path = STAGE_DEFAULT_FONT;
-    return path;
+std::string TextRasterizer::defaultFontFile() {
+    return stageResourcePath("fonts/DejaVuSans.ttf");
 }
 
 void TextRasterizer::closeFonts() {
@@ -342,21 +298,34 @@ RefPtr<Image> TextRasterizer::rasterize(const std::string& utf8, const TextStyle
         return nullptr;
     }
     FT_Face ft = face->face;
-    const int outline =
-        style.outline ? static_cast<int>(std::ceil(style.outlineSize * contentScale)) : 0;
-    const int blur =
-        style.shadow ? static_cast<int>(std::ceil(style.shadowBlur * contentScale)) : 0;
+    if (!std::isfinite(contentScale) || contentScale <= 0) {
+        logAt(LogLevel::Warning, "text: content scale %g taken as 1", contentScale);
+        contentScale = 1;
+    }
+    const int outline = style.outline ? boundedPixels(style.outlineSize, contentScale, 0,
+                                                      maxEffectPixels, "outline size", true)
+                                      : 0;
+    const int blur = style.shadow ? boundedPixels(style.shadowBlur, contentScale, 0,
+                                                  maxEffectPixels, "shadow blur", true)
+                                  : 0;
     const int shadowX =
-        style.shadow ? static_cast<int>(std::lround(style.shadowOffset.x * contentScale)) : 0;
+        style.shadow ? boundedPixels(style.shadowOffset.x, contentScale, -maxShadowOffsetPixels,
+                                     maxShadowOffsetPixels, "shadow offset x", false)
+                     : 0;
     const int shadowY =
-        style.shadow ? static_cast<int>(std::lround(-style.shadowOffset.y * contentScale)) : 0;
+        style.shadow ? -boundedPixels(style.shadowOffset.y, contentScale, -maxShadowOffsetPixels,
+                                      maxShadowOffsetPixels, "shadow offset y", false)
+                     : 0;
     const int margin = outline + blur + std::max(std::abs(shadowX), std::abs(shadowY));
 
-    const int areaWidth = static_cast<int>(std::lround(style.area.width * contentScale));
-    const int areaHeight = static_cast<int>(std::lround(style.area.height * contentScale));
+    const int areaWidth =
+        boundedPixels(style.area.width, contentScale, 0, Image::maxDimension, "area width", false);
+    const int areaHeight = boundedPixels(style.area.height, contentScale, 0, Image::maxDimension,
+                                         "area height", false);
     const int wrapWidth = areaWidth > 0 ? std::max(1, areaWidth - 2 * margin) : 0;
 
-    int pixelSize = std::max(1, static_cast<int>(std::lround(style.fontSize * contentScale)));
+    int pixelSize =
+        boundedPixels(style.fontSize, contentScale, 1, maxFontPixels, "font size", false);
     std::vector<Line> lines;
     int lineHeight = 0;
     for (;;) {
@@ -401,7 +370,7 @@ RefPtr<Image> TextRasterizer::rasterize(const std::string& utf8, const TextStyle
     Mask glyphs(width, height);
     drawGlyphs(ft, lines, glyphs, margin, width - 2 * margin, top, style.horizontal);
     std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4, 0);
-    const Mask outlined = outline > 0 ? dilate(glyphs, outline) : Mask(0, 0);
+    const Mask outlined = outline > 0 ? dilateDisc(glyphs, outline) : Mask(0, 0);
     if (style.shadow) {
         paint(rgba, shadowOf(outline > 0 ? outlined : glyphs, shadowX, shadowY, blur),
               style.shadowColor);

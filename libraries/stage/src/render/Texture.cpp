@@ -10,9 +10,11 @@
 namespace stage {
 namespace {
 
+// Never destroyed: textures held by caches die during static destruction,
+// in whatever order the caches were made.
 std::vector<Texture*>& registry() {
-    static std::vector<Texture*> textures;
-    return textures;
+    static auto* textures = new std::vector<Texture*>();
+    return *textures;
 }
 
 } // namespace

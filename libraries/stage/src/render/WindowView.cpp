@@ -1,5 +1,6 @@
 #include "stage/render/WindowView.h"
 
+#include "render/GraphicsContexts.h"
 #include "render/SdlInput.h"
 #include "stage/base/Log.h"
 #include "stage/events/Event.h"
@@ -22,6 +23,8 @@ WindowView* WindowView::create(const std::string& title, const Size& frameSize) 
 }
 
 bool WindowView::init(const std::string& title, const Size& frameSize) {
+    // SDL tries GL contexts of its own while it opens a GL window.
+    graphicsContexts::releaseCurrent();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         logAt(LogLevel::Error, "window: no video: %s", SDL_GetError());
         return false;
@@ -50,20 +53,48 @@ bool WindowView::init(const std::string& title, const Size& frameSize) {
 }
 
 bool WindowView::makeContext() {
+    graphicsContexts::releaseCurrent(); // creating the context makes it current
     context_ = SDL_GL_CreateContext(asWindow(window_));
     if (!context_) {
         logAt(LogLevel::Error, "window: no OpenGL ES 2 context: %s", SDL_GetError());
         return false;
     }
     SDL_GL_SetSwapInterval(1);
-    return true;
+    SDL_Window* window = asWindow(window_);
+    void* context = context_;
+    contextId_ = graphicsContexts::add({[window, context] {
+                                            if (SDL_GL_MakeCurrent(window, context) != 0) {
+                                                logAt(LogLevel::Error,
+                                                      "window: cannot make the GL context "
+                                                      "current: %s",
+                                                      SDL_GetError());
+                                                return false;
+                                            }
+                                            return true;
+                                        },
+                                        [window] {
+                                            SDL_GL_MakeCurrent(window, nullptr);
+                                        }});
+    return makeContextCurrent();
+}
+
+bool WindowView::makeContextCurrent() {
+    return graphicsContexts::makeCurrent(contextId_);
+}
+
+void WindowView::destroyContext() {
+    SDL_GL_DeleteContext(context_);
+    context_ = nullptr;
+    graphicsContexts::removed(contextId_);
 }
 
 WindowView::~WindowView() {
     if (context_) {
+        // Current for the renderer's own buffers, without moving the caches here.
+        graphicsContexts::releaseCurrent();
         SDL_GL_MakeCurrent(asWindow(window_), context_);
         releaseRenderer();
-        SDL_GL_DeleteContext(context_);
+        destroyContext();
     }
     if (window_) {
         SDL_DestroyWindow(asWindow(window_));
@@ -105,7 +136,7 @@ void WindowView::end() {
 }
 
 void WindowView::bindFramebuffer() {
-    SDL_GL_MakeCurrent(asWindow(window_), context_);
+    makeContextCurrent();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
@@ -114,8 +145,7 @@ void WindowView::present() {
 }
 
 bool WindowView::replaceContext() {
-    SDL_GL_DeleteContext(context_);
-    context_ = nullptr;
+    destroyContext();
     return makeContext();
 }
 

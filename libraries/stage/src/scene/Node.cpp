@@ -570,6 +570,8 @@ void Node::pause() {
     paused_ = true;
     scheduler().pauseTarget(this);
     actionManager().pauseTarget(this);
+    // A paused node hears no more of a touch it holds: it ends here, cancelled.
+    Director::getInstance().getEventDispatcher().cancelTouchesForNode(this);
 }
 
 void Node::resume() {

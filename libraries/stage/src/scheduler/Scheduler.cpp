@@ -1,5 +1,6 @@
 #include "stage/scheduler/Scheduler.h"
 
+#include "base/TakeIf.h"
 #include "stage/base/Log.h"
 
 #include <algorithm>
@@ -183,20 +184,26 @@ void Scheduler::compact() {
     if (updating_) {
         return;
     }
-    std::erase_if(updates_, [](const UpdateEntry& entry) { return entry.dead; });
-    std::erase_if(timers_, [](const TimerEntry& timer) { return timer.dead; });
-    for (UpdateEntry& entry : pendingUpdates_) {
-        if (!entry.dead) {
-            insertUpdate(std::move(entry));
-        }
-    }
+    // A dead callback may hold the last reference to a node, whose destructor
+    // unschedules its own work: the dead entries die only once the lists are
+    // whole again.
+    const auto isDead = [](const auto& entry) {
+        return entry.dead;
+    };
+    const std::vector<UpdateEntry> deadUpdates = takeIf(updates_, isDead);
+    const std::vector<UpdateEntry> deadPendingUpdates = takeIf(pendingUpdates_, isDead);
+    const std::vector<TimerEntry> deadTimers = takeIf(timers_, isDead);
+    const std::vector<TimerEntry> deadPendingTimers = takeIf(pendingTimers_, isDead);
+    std::vector<UpdateEntry> newUpdates = std::move(pendingUpdates_);
     pendingUpdates_.clear();
-    for (TimerEntry& timer : pendingTimers_) {
-        if (!timer.dead) {
-            timers_.push_back(std::move(timer));
-        }
+    for (UpdateEntry& entry : newUpdates) {
+        insertUpdate(std::move(entry));
     }
+    std::vector<TimerEntry> newTimers = std::move(pendingTimers_);
     pendingTimers_.clear();
+    for (TimerEntry& timer : newTimers) {
+        timers_.push_back(std::move(timer));
+    }
 }
 
 } // namespace stage

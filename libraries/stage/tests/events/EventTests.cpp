@@ -179,6 +179,29 @@ TEST_F(EventTest, TouchBeganClaimsAndSwallowingKeepsTheTouch) {
     EXPECT_EQ(journal.entries, (Names{"declines began", "lower began", "lower cancelled"}));
 }
 
+TEST_F(EventTest, ANodePausedMidPressHearsTheCancelAtOnceAndNothingAfter) {
+    stage::Node* widget = addNode(scene, 1);
+    stage::Node* below = addNode(scene, 0);
+    dispatcher().addEventListenerWithSceneGraphPriority(touchListener("widget", true), widget);
+    dispatcher().addEventListenerWithSceneGraphPriority(touchListener("below", true), below);
+    dispatcher().dispatchTouch(stage::TouchPhase::Began, 1, {10, 10});
+    widget->pause();
+    EXPECT_EQ(journal.entries, (Names{"widget began", "below began", "widget cancelled"}));
+    dispatcher().dispatchTouch(stage::TouchPhase::Moved, 1, {12, 10});
+    widget->resume(); // the press is over for it, even back from the pause
+    dispatcher().dispatchTouch(stage::TouchPhase::Ended, 1, {12, 10});
+    EXPECT_EQ(journal.entries, (Names{"widget began", "below began", "widget cancelled",
+                                      "below moved", "below ended"}));
+
+    journal.clear(); // leaving the scene mid-press pauses too
+    dispatcher().dispatchTouch(stage::TouchPhase::Began, 2, {10, 10});
+    stage::RefPtr<stage::Node> keep = widget;
+    widget->removeFromParent();
+    EXPECT_EQ(journal.entries, (Names{"widget began", "below began", "widget cancelled"}));
+    widget->pause(); // nothing claimed any more: nothing more heard
+    EXPECT_EQ(journal.entries.size(), 3u);
+}
+
 TEST_F(EventTest, TouchesCarryLocationPreviousLocationAndDelta) {
     stage::Node* node = addNode(scene);
     std::vector<stage::Vec2> deltas;

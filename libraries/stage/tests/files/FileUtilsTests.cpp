@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <set>
+#include <sys/stat.h>
 
 namespace {
 
@@ -30,6 +32,27 @@ TEST_F(FilesTest, SearchPathsThenResolutionFoldersInOrder) {
     EXPECT_EQ(files().fullPathForFilename("pack-1.plist"), "");
     EXPECT_FALSE(files().isFileExist("pack-1.plist"));
     EXPECT_EQ(files().fullPathForFilename(""), "");
+}
+
+TEST_F(FilesTest, AddingSearchPathsKeepsTheResourceRoot) {
+    resource("splash.png", "at the root");
+    resource("Resources-main/card.png", "in main");
+    resource("Resources-main/splash.png", "shadowed");
+    files().addSearchPath("Resources-main");
+    EXPECT_EQ(files().getStringFromFile("splash.png"), "at the root");
+    EXPECT_EQ(files().getStringFromFile("card.png"), "in main");
+    files().addSearchPath("Resources-gen", true);
+    EXPECT_EQ(files().getSearchPaths(),
+              (std::vector<std::string>{"Resources-gen", "", "Resources-main"}));
+
+    // Added in front of the root, a folder shadows it; an explicit list is taken as it is.
+    files().setSearchPaths({});
+    files().addSearchPath("Resources-main", true);
+    EXPECT_EQ(files().getStringFromFile("splash.png"), "shadowed");
+    files().setSearchPaths({"Resources-main"});
+    files().addSearchPath("Resources-gen");
+    EXPECT_EQ(files().getSearchPaths(),
+              (std::vector<std::string>{"Resources-main", "Resources-gen"}));
 }
 
 TEST_F(FilesTest, FoundPathsAreCachedUntilTheSearchChanges) {
@@ -59,7 +82,8 @@ TEST_F(FilesTest, TheNameTransformScramblesRelativeNamesAndFoldersOnly) {
     files().setNameTransform(scramble);
     files().addSearchPath("main");
     files().addResolutionOrder("hd");
-    EXPECT_EQ(files().getSearchPaths(), std::vector<std::string>{"Smain"});
+    EXPECT_EQ(files().getSearchPaths(),
+              (std::vector<std::string>{"", "Smain"})); // the root, as it is
     EXPECT_EQ(files().getResolutionOrder(), std::vector<std::string>{"Shd"});
     EXPECT_EQ(files().getStringFromFile("ui/card.png"), "scrambled");
     // Full paths, the writable folder's among them, are not scrambled.
@@ -103,6 +127,62 @@ TEST_F(FilesTest, WritesReplaceTheWholeFileAndLeaveNoTemporaryBehind) {
         ++entries;
     }
     EXPECT_EQ(entries, 1u);
+}
+
+// Files in a folder, by name.
+std::set<std::string> namesIn(const std::string& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.insert(entry.path().filename().string());
+    }
+    return names;
+}
+
+void makeFile(const std::string& path, size_t size) {
+    std::ofstream(path, std::ios::binary) << std::string(size, 'x');
+}
+
+TEST_F(FilesTest, TemporaryFilesOfKilledWritesAreRemovedBeforeTheNextWrite) {
+    const std::string folder = files().getWritablePath();
+    makeFile(folder + ".save.dx.tmp-a1B2c3", 1 << 20); // killed mid-write
+    makeFile(folder + ".save.dx.tmp-Xy12Zq", 1 << 20); // and another
+    makeFile(folder + ".other.dx.tmp-a1B2c3", 10);     // another file's: not this write's business
+    makeFile(folder + ".save.dx.backup", 10);          // not a temporary's name
+    makeFile(folder + "notes.txt", 10);
+    ASSERT_TRUE(files().writeStringToFile("chips 1200", folder + "save.dx"));
+    EXPECT_EQ(namesIn(folder), (std::set<std::string>{".other.dx.tmp-a1B2c3", ".save.dx.backup",
+                                                      "notes.txt", "save.dx"}));
+    EXPECT_EQ(files().getStringFromFile(folder + "save.dx"), "chips 1200");
+}
+
+TEST_F(FilesTest, TemporaryFilesAreRemovedWhenTheWritableFolderIsFirstUsed) {
+    const std::string folder = root + "next-launch/";
+    fs::create_directories(folder);
+    makeFile(folder + ".save.dx.tmp-QQ11zz", 1 << 20);
+    makeFile(folder + ".UserDefaults.xml.tmp-0aZ9bY", 100);
+    makeFile(folder + "save.dx", 10);
+    stage::LogCapture log;
+    files().setWritablePath(folder);
+    EXPECT_EQ(files().getWritablePath(), folder);
+    EXPECT_EQ(namesIn(folder), (std::set<std::string>{"save.dx"}));
+    EXPECT_TRUE(log.contains("removed 2 temporary files"));
+}
+
+TEST_F(FilesTest, AReplacedFileKeepsItsModeAndANewOneGetsTheUsualMode) {
+    const std::string folder = files().getWritablePath();
+    const mode_t previous = ::umask(022);
+    ASSERT_TRUE(files().writeStringToFile("new", folder + "fresh.dx"));
+    EXPECT_EQ(fs::status(folder + "fresh.dx").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                  fs::perms::others_read);
+    ::umask(previous);
+    const std::string shared = folder + "shared.dx";
+    makeFile(shared, 4);
+    fs::permissions(shared, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                fs::perms::group_write);
+    ASSERT_TRUE(files().writeStringToFile("replaced", shared));
+    EXPECT_EQ(fs::status(shared).permissions(), fs::perms::owner_read | fs::perms::owner_write |
+                                                    fs::perms::group_read | fs::perms::group_write);
 }
 
 TEST_F(FilesTest, AFailedWriteReportsFalseAndKeepsTheOldFile) {

@@ -5,7 +5,10 @@
 #include "stage/platform/UserDefaults.h"
 
 #include <climits>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 
 namespace {
 
@@ -163,18 +166,92 @@ TEST_F(FilesTest, UserDefaultsPersistAndDelete) {
     EXPECT_EQ(defaults.getInteger("launches"), 3);
 }
 
-TEST_F(FilesTest, AMalformedUserDefaultsFileStartsEmpty) {
-    stage::LogCapture log;
-    ASSERT_TRUE(
-        files().writeStringToFile("<userDefaults><entry key=", root + "writable/UserDefaults.xml"));
+// Reads the defaults afresh from the writable folder's file.
+void rereadDefaults(stage::FileUtils& files, const std::string& root) {
+    files.setWritablePath(root + "elsewhere");
+    stage::UserDefaults::getInstance().hasKey("x"); // forget what was read before
+    files.setWritablePath(root + "writable");
+}
+
+std::string fileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST_F(FilesTest, AnUnreadableUserDefaultsFileIsKeptAsideBeforeTheNextWrite) {
+    const std::string path = root + "writable/UserDefaults.xml";
+    struct Case {
+        const char* name;
+        std::string content;
+        const char* logged;
+    };
+    const std::vector<Case> cases = {
+        {"truncated", "<userDefaults><entry key=\"coins\">120", "malformed"},
+        {"garbage", std::string("\x1f\x8b\x08\0zz", 6), "malformed"},
+        {"cut to nothing", "", "empty"},
+    };
+    int kept = 0;
+    for (const Case& c : cases) {
+        stage::LogCapture log;
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << c.content;
+        rereadDefaults(files(), root);
+        stage::UserDefaults& defaults = stage::UserDefaults::getInstance();
+        EXPECT_FALSE(defaults.hasKey("coins")) << c.name;
+        EXPECT_TRUE(log.contains(c.logged)) << c.name;
+        EXPECT_TRUE(log.contains("kept as")) << c.name;
+        EXPECT_TRUE(defaults.setString("x", "1")) << c.name;
+        EXPECT_EQ(defaults.getString("x"), "1");
+        const std::string aside =
+            path + ".unreadable" + (kept == 0 ? "" : "-" + std::to_string(kept + 1));
+        EXPECT_EQ(fileText(aside), c.content) << c.name << ": the old bytes are still there";
+        ++kept;
+    }
+}
+
+TEST_F(FilesTest, UserDefaultsValuesReadBackExactlyOrAreRefused) {
     stage::UserDefaults& defaults = stage::UserDefaults::getInstance();
-    files().setWritablePath(root + "elsewhere");
-    defaults.hasKey("x"); // forget what was read before
-    files().setWritablePath(root + "writable");
-    EXPECT_FALSE(defaults.hasKey("x"));
-    EXPECT_TRUE(log.contains("malformed"));
-    defaults.setString("x", "1"); // the next write replaces the broken file
-    EXPECT_EQ(defaults.getString("x"), "1");
+    const std::vector<std::pair<std::string, std::string>> values = {
+        {"line ends", "first\r\nsecond\rthird\n"},
+        {"nul", std::string("before\0after", 12)},
+        {"blanks", "   "},
+        {"edges", " \tpadded\t "},
+        {"percent", "100% %41 %"},
+        {"markup", "<entry key=\"x\">&amp;</entry>"},
+        {"vietnamese", "Tiến lên miền Nam"},
+        {"bytes", std::string("\x01\x7f\xff\xc3", 4)},
+        {"empty", ""},
+        {" spaced key ", "kept"},
+    };
+    for (const auto& [key, value] : values) {
+        EXPECT_TRUE(defaults.setString(key, value)) << key;
+    }
+    rereadDefaults(files(), root);
+    for (const auto& [key, value] : values) {
+        EXPECT_EQ(defaults.getString(key, "missing"), value) << key;
+    }
+    stage::LogCapture log;
+    for (const std::string& key : {std::string(""), std::string("a\0b", 3), std::string("a\nb")}) {
+        EXPECT_FALSE(defaults.setString(key, "v"));
+    }
+    EXPECT_TRUE(log.contains("refused"));
+    rereadDefaults(files(), root);
+    EXPECT_FALSE(defaults.hasKey("a"));
+    EXPECT_EQ(defaults.getString("nul"), std::string("before\0after", 12));
+}
+
+TEST_F(FilesTest, AFailedUserDefaultsWriteIsReportedToTheCaller) {
+    stage::UserDefaults& defaults = stage::UserDefaults::getInstance();
+    ASSERT_TRUE(defaults.setInteger("coins", 120));
+    // The file's place taken by a folder: no rename can replace it.
+    const std::string path = root + "writable/UserDefaults.xml";
+    std::filesystem::remove(path);
+    std::filesystem::create_directories(path + "/blocked");
+    stage::LogCapture log;
+    EXPECT_FALSE(defaults.setInteger("coins", 90));
+    EXPECT_FALSE(defaults.setBool("music", false));
+    EXPECT_FALSE(defaults.deleteValueForKey("coins"));
+    EXPECT_TRUE(defaults.deleteValueForKey("never set")); // nothing to store
+    EXPECT_TRUE(log.contains("could not be stored"));
 }
 
 } // namespace

@@ -5,12 +5,17 @@
 #include "stage/render/Texture.h"
 #include "stage/render/TextureCache.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <jpeglib.h>
 #include <png.h>
 #include <string>
+#include <sys/resource.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -118,15 +123,99 @@ TEST(Image, BrokenInputGivesAnEmptyImageAndALogLine) {
     }
 }
 
-TEST(Image, TruncatedJpegBodyDecodesWhatIsThere) {
-    // libjpeg fills a cut-off scan with grey and warns; that is a picture, not a crash.
+TEST(Image, AJpegCutShortIsAFailureWithALogLine) {
+    // libjpeg would fill the missing part of the scan with grey and carry on.
     const std::vector<uint8_t> jpeg = jpegBytes(64, 64);
-    const std::vector<uint8_t> cut(jpeg.begin(), jpeg.begin() + jpeg.size() * 2 / 3);
-    auto image = stage::makeOwned<stage::Image>();
-    image->initWithImageData(cut);
-    if (!image->isEmpty()) {
-        EXPECT_EQ(image->getDataLen(), 64u * 64u * 4u);
+    const uint8_t startOfScan[] = {0xff, 0xda};
+    const auto scan = std::search(jpeg.begin(), jpeg.end(), startOfScan, startOfScan + 2);
+    ASSERT_NE(scan, jpeg.end());
+    for (const double kept : {0.3, 0.9, 0.999}) {
+        const auto end = scan + static_cast<long>((jpeg.end() - scan) * kept);
+        stage::LogCapture log;
+        auto image = stage::makeOwned<stage::Image>();
+        EXPECT_FALSE(image->initWithImageData(std::vector<uint8_t>(jpeg.begin(), end))) << kept;
+        EXPECT_TRUE(image->isEmpty());
+        EXPECT_TRUE(log.contains("truncated JPEG")) << kept;
     }
+    auto whole = stage::makeOwned<stage::Image>();
+    EXPECT_TRUE(whole->initWithImageData(jpeg));
+}
+
+std::vector<uint8_t> fixture(const std::string& name) {
+    const std::filesystem::path path =
+        std::filesystem::path(__FILE__).parent_path() / "fixtures" / name;
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// 13 x 11 pictures with 16-bit samples and no gamma chunk, plain and
+// interlaced; beside each, the RGBA that Pillow decodes from it
+// (Image.open(f).convert("RGBA").tobytes()).
+TEST(Image, SixteenBitPngsDecodeAsPillowDoes) {
+    for (const char* name : {"rgb16", "rgb16-interlaced", "rgba16", "rgba16-interlaced"}) {
+        auto image = stage::makeOwned<stage::Image>();
+        ASSERT_TRUE(image->initWithImageData(fixture(std::string(name) + ".png"))) << name;
+        EXPECT_EQ(image->getWidth(), 13);
+        EXPECT_EQ(image->getHeight(), 11);
+        const std::vector<uint8_t> expected = fixture(std::string(name) + ".pillow.rgba");
+        ASSERT_EQ(expected.size(), 13u * 11u * 4u);
+        EXPECT_EQ(std::vector<uint8_t>(image->getData(), image->getData() + image->getDataLen()),
+                  expected)
+            << name;
+    }
+    // Grey: each sample's high byte in red, green and blue, opaque.
+    auto grey = stage::makeOwned<stage::Image>();
+    ASSERT_TRUE(grey->initWithImageData(fixture("grey16-interlaced.png")));
+    for (int y = 0; y < 11; ++y) {
+        for (int x = 0; x < 13; ++x) {
+            const uint32_t high = ((x * 5021u + y * 3313u + x * y * 97u) % 65536u) >> 8;
+            EXPECT_EQ(grey->pixelAt(x, y), high << 24 | high << 16 | high << 8 | 0xffu)
+                << x << "," << y;
+        }
+    }
+}
+
+// Caps the process's address space at what it uses now plus `headroom` bytes.
+[[maybe_unused]] void limitAddressSpace(size_t headroom) {
+    std::ifstream statm("/proc/self/statm");
+    size_t pages = 0;
+    statm >> pages;
+    const rlim_t limit = pages * static_cast<size_t>(sysconf(_SC_PAGESIZE)) + headroom;
+    const rlimit bound{limit, limit};
+    setrlimit(RLIMIT_AS, &bound);
+}
+
+// Decodes under a memory limit in a child process; its exit code is 0 when
+// the decode succeeded, 1 when it failed cleanly (an escaping exception
+// aborts it instead).
+[[maybe_unused]] [[noreturn]] void decodeUnderLimit(const std::vector<uint8_t>& bytes,
+                                                    size_t headroom) {
+    limitAddressSpace(headroom);
+    stage::Image* image = new stage::Image();
+    const bool decoded = image->initWithImageData(bytes);
+    std::_Exit(decoded ? 0 : 1);
+}
+
+TEST(ImageDeathTest, RunningOutOfMemoryIsAFailedDecodeAndPixelsAreHeldOnce) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizers reserve more address space than any limit would allow";
+#else
+    constexpr int side = 4096; // 64 MiB of pixels
+    constexpr size_t mebibyte = 1 << 20;
+    std::vector<uint8_t> pixels(static_cast<size_t>(side) * side * 4, 90);
+    auto raw = stage::makeOwned<stage::Image>();
+    ASSERT_TRUE(raw->initWithRawData(pixels.data(), pixels.size(), side, side));
+    const std::vector<uint8_t> png = raw->encodePng();
+    raw = nullptr;
+    pixels = {};
+    const std::vector<uint8_t> jpeg = jpegBytes(side, side);
+    for (const auto* bytes : {&png, &jpeg}) {
+        EXPECT_EXIT(decodeUnderLimit(*bytes, 40 * mebibyte), ::testing::ExitedWithCode(1),
+                    "no memory for a 4096x4096");
+        // Room for the pixels once, not twice.
+        EXPECT_EXIT(decodeUnderLimit(*bytes, 100 * mebibyte), ::testing::ExitedWithCode(0), "");
+    }
+#endif
 }
 
 // Real files wider than the bound: refused from the header, before the pixels.

@@ -1,8 +1,14 @@
+#include "render/TextMask.h"
 #include "stage/base/Log.h"
+#include "stage/platform/Resources.h"
 #include "stage/render/Image.h"
 #include "stage/render/TextRasterizer.h"
 
+#include <cmath>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <limits>
+#include <random>
 #include <string>
 
 namespace {
@@ -191,6 +197,117 @@ TEST(Text, MissingFontFallsBackToTheDefaultWithAWarning) {
     ASSERT_NE(image, nullptr);
     EXPECT_FALSE(inkBox(*image).empty());
     EXPECT_TRUE(log.contains("no-such-font.ttf"));
+}
+
+TEST(Text, TheDefaultFontComesFromTheResourcesFolderWhereverItIs) {
+    // A program moved with its resources: the font is read from the new place.
+    namespace fs = std::filesystem;
+    const std::string original = TextRasterizer::defaultFontFile();
+    const fs::path moved = fs::temp_directory_path() / "stage-moved-resources";
+    fs::create_directories(moved / "stage" / "fonts");
+    fs::copy_file(original, moved / "stage" / "fonts" / "DejaVuSans.ttf",
+                  fs::copy_options::overwrite_existing);
+    stage::setResourcesFolder(moved.string());
+    TextRasterizer::getInstance().closeFonts();
+    EXPECT_EQ(TextRasterizer::defaultFontFile(), (moved / "stage/fonts/DejaVuSans.ttf").string());
+    EXPECT_NE(draw("Moved", TextStyle{}), nullptr);
+
+    stage::LogCapture log; // and without it, a clear error rather than a crash
+    fs::remove_all(moved);
+    TextRasterizer::getInstance().closeFonts();
+    EXPECT_EQ(draw("Gone", TextStyle{}), nullptr);
+    EXPECT_TRUE(log.contains("default font"));
+    stage::setResourcesFolder("");
+    TextRasterizer::getInstance().closeFonts();
+    EXPECT_NE(draw("Back", TextStyle{}), nullptr);
+}
+
+TEST(Text, TheOutlinesDilationMatchesTheWholeDiscAtEveryRadius) {
+    std::mt19937 random(7);
+    stage::Mask mask(37, 23);
+    for (uint8_t& value : mask.values) {
+        value = random() % 9 == 0 ? static_cast<uint8_t>(random() % 256) : 0;
+    }
+    for (int radius = 0; radius <= 14; ++radius) {
+        EXPECT_EQ(stage::dilateDisc(mask, radius).values,
+                  stage::dilateDiscDirectly(mask, radius).values)
+            << "radius " << radius;
+    }
+}
+
+TEST(Text, TheShadowsBoxBlurAveragesItsWindowWithZeroOutside) {
+    std::mt19937 random(11);
+    stage::Mask mask(19, 13);
+    for (uint8_t& value : mask.values) {
+        value = static_cast<uint8_t>(random() % 256);
+    }
+    for (int radius : {1, 3, 25}) {
+        stage::Mask expected = mask;
+        for (bool horizontal : {true, false}) { // the same, summing each window anew
+            const stage::Mask before = expected;
+            for (int y = 0; y < mask.height; ++y) {
+                for (int x = 0; x < mask.width; ++x) {
+                    int sum = 0;
+                    for (int d = -radius; d <= radius; ++d) {
+                        sum += horizontal ? before.get(x + d, y) : before.get(x, y + d);
+                    }
+                    expected.at(x, y) = static_cast<uint8_t>(sum / (2 * radius + 1));
+                }
+            }
+        }
+        stage::Mask blurred = mask;
+        stage::boxBlur(blurred, radius);
+        EXPECT_EQ(blurred.values, expected.values) << "radius " << radius;
+    }
+}
+
+// Scene files may hold any number here: what a label cannot show is bounded,
+// with a log line, instead of overflowing or stalling the frame.
+TEST(Text, HugeOrBrokenEffectSizesAreBoundedWithALogLine) {
+    const float infinity = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* name;
+        TextStyle style;
+        const char* logged;
+    };
+    std::vector<Case> cases;
+    for (const float size : {1e30f, infinity, nan, 5000.f, -3.f}) {
+        TextStyle style;
+        style.outline = true;
+        style.outlineSize = size;
+        cases.push_back({"outline", style, "outline size"});
+    }
+    for (const float blur : {1e30f, -infinity, 400.f}) {
+        TextStyle style;
+        style.shadow = true;
+        style.shadowBlur = blur;
+        cases.push_back({"blur", style, "shadow blur"});
+    }
+    for (const stage::Vec2 offset :
+         {stage::Vec2(1e30f, 2), stage::Vec2(0, -1e30f), stage::Vec2(nan, 4000)}) {
+        TextStyle style;
+        style.shadow = true;
+        style.shadowOffset = offset;
+        cases.push_back({"offset", style, "shadow offset"});
+    }
+    for (const Case& c : cases) {
+        stage::LogCapture log;
+        const auto image = draw("Bounded", c.style);
+        ASSERT_NE(image, nullptr) << c.name;
+        // At most the text with the largest margins: 128 + 128 + 512 pixels a side.
+        EXPECT_LE(image->getWidth(), 200 + 2 * (128 + 128 + 512)) << c.name;
+        EXPECT_TRUE(log.contains(c.logged))
+            << c.name << " " << (log.lines().empty() ? "" : log.lines()[0]);
+        EXPECT_TRUE(log.contains("bounded")) << c.name;
+    }
+    TextStyle sane; // ordinary values say nothing
+    sane.outline = true;
+    sane.outlineSize = 2;
+    sane.shadow = true;
+    stage::LogCapture quiet;
+    EXPECT_NE(draw("Quiet", sane), nullptr);
+    EXPECT_TRUE(quiet.lines().empty());
 }
 
 TEST(Text, EmptyTextGivesNoImage) {

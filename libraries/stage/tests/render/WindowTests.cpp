@@ -2,9 +2,11 @@
 #include "stage/base/Log.h"
 #include "stage/events/EventDispatcher.h"
 #include "stage/events/EventListener.h"
+#include "stage/platform/Application.h"
 #include "stage/platform/HeadlessView.h"
 #include "stage/render/ColorLayer.h"
 #include "stage/render/Image.h"
+#include "stage/render/OffscreenView.h"
 #include "stage/render/WindowView.h"
 #include "stage/scene/Director.h"
 #include "stage/scene/Scene.h"
@@ -40,6 +42,9 @@ protected:
         touches->onTouchEnded = [this](stage::Touch* touch, stage::Event*) {
             seen.push_back("ended " + where(touch));
         };
+        touches->onTouchCancelled = [this](stage::Touch* touch, stage::Event*) {
+            seen.push_back("cancelled " + where(touch));
+        };
         director().getEventDispatcher().addEventListenerWithSceneGraphPriority(touches,
                                                                                scene.get());
         auto* keys = stage::EventListenerKeyboard::create();
@@ -74,6 +79,12 @@ protected:
             event.button.x = x;
             event.button.y = y;
         }
+        return event;
+    }
+    static SDL_Event window(SDL_WindowEventID change) {
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.event = static_cast<Uint8>(change);
         return event;
     }
     static SDL_Event key(Uint32 type, SDL_Keycode code) {
@@ -114,6 +125,56 @@ TEST_F(SdlInputTest, EscapeIsTheBackKeyAndClosingEnds) {
     EXPECT_TRUE(director().isEndRequested());
 }
 
+// The app's lifecycle hooks, noted in the order they come.
+class LifecycleRecorder : public stage::ApplicationDelegate {
+public:
+    explicit LifecycleRecorder(std::vector<std::string>& seen) : seen(seen) {}
+    bool applicationDidFinishLaunching() override { return true; }
+    void applicationDidEnterBackground() override { seen.push_back("background"); }
+    void applicationWillEnterForeground() override { seen.push_back("foreground"); }
+    std::vector<std::string>& seen;
+};
+
+TEST_F(SdlInputTest, FocusMinimiseAndRestoreReachTheBackgroundAndForegroundHooks) {
+    LifecycleRecorder app(seen);
+    input.handle(window(SDL_WINDOWEVENT_FOCUS_LOST), director());
+    input.handle(window(SDL_WINDOWEVENT_MINIMIZED), director()); // still the background: once
+    input.handle(window(SDL_WINDOWEVENT_RESTORED), director());
+    input.handle(window(SDL_WINDOWEVENT_FOCUS_GAINED), director()); // back already
+    input.handle(window(SDL_WINDOWEVENT_MINIMIZED), director());
+    input.handle(window(SDL_WINDOWEVENT_FOCUS_GAINED), director());
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"background", "foreground", "background", "foreground"}));
+}
+
+TEST_F(SdlInputTest, APressInProgressIsCancelledWhenTheWindowLosesFocus) {
+    LifecycleRecorder app(seen);
+    input.handle(mouse(SDL_MOUSEBUTTONDOWN, 100, 60), director());
+    input.handle(mouse(SDL_MOUSEMOTION, 110, 60), director());
+    input.handle(window(SDL_WINDOWEVENT_FOCUS_LOST), director());
+    input.handle(mouse(SDL_MOUSEBUTTONUP, 300, 100), director()); // came up elsewhere: unseen
+    EXPECT_EQ(seen, (std::vector<std::string>{"began 100,260", "moved 110,260", "cancelled 110,260",
+                                              "background"}));
+}
+
+// One frame of a scene whose left half is green, drawn by the view as the
+// director's; the director is ended afterwards.
+stage::RefPtr<stage::Image> drawGreenLeftHalf(stage::GLView* view) {
+    stage::Director& director = stage::Director::getInstance();
+    director.setView(view);
+    director.setDesignResolution({480, 320}, stage::ResolutionPolicy::FixedHeight);
+    stage::Scene* scene = stage::Scene::create();
+    scene->addChild(stage::ColorLayer::create({0, 200, 0, 255}, 240, 320));
+    director.runWithScene(scene);
+    view->pollEvents();
+    director.runFrame(1.0f / 60);
+    stage::RefPtr<stage::Image> frame = view->captureFrame();
+    director.end();
+    director.runFrame(1.0f / 60);
+    stage::AutoreleasePool::getInstance().clear();
+    return frame;
+}
+
 // Under the dummy video driver there is no GL window: the view says so. With
 // a display (SDL_VIDEODRIVER=x11 under Xvfb, say) it draws like the headless view;
 // STAGE_REQUIRE_WINDOW=1 makes a missing window a failure.
@@ -127,22 +188,31 @@ TEST(WindowView, DrawsInARealWindowOrFailsCleanlyWithout) {
         EXPECT_TRUE(log.contains("window"));
         return;
     }
-    stage::Director& director = stage::Director::getInstance();
-    director.setView(view.get());
-    director.setDesignResolution({480, 320}, stage::ResolutionPolicy::FixedHeight);
-    stage::Scene* scene = stage::Scene::create();
-    scene->addChild(stage::ColorLayer::create({0, 200, 0, 255}, 240, 320));
-    director.runWithScene(scene);
-    view->pollEvents();
-    director.runFrame(1.0f / 60);
-    stage::RefPtr<stage::Image> frame = view->captureFrame();
+    const stage::Size frameSize = view->getFrameSize();
+    stage::RefPtr<stage::Image> frame = drawGreenLeftHalf(view.get());
     ASSERT_NE(frame, nullptr);
-    EXPECT_EQ(frame->getWidth(), static_cast<int>(view->getFrameSize().width));
+    EXPECT_EQ(frame->getWidth(), static_cast<int>(frameSize.width));
     EXPECT_EQ(frame->pixelAt(5, 5) >> 8, 0x00c800u);                     // left half green
     EXPECT_EQ(frame->pixelAt(frame->getWidth() - 5, 5) >> 8, 0x000000u); // right half black
-    director.end();
-    director.runFrame(1.0f / 60);
-    stage::AutoreleasePool::getInstance().clear();
+}
+
+// Offscreen drawing first, then a window: the cached program and the white
+// pixel must work in the window's context too (not a black window).
+TEST(WindowView, DrawsAfterAnOffscreenViewHasDrawn) {
+    auto drawGreenHalf = [](stage::GLView* view) {
+        stage::RefPtr<stage::Image> frame = drawGreenLeftHalf(view);
+        return frame ? frame->pixelAt(5, 5) >> 8 : 0xdeadu;
+    };
+    stage::RefPtr<stage::OffscreenView> offscreen = stage::OffscreenView::create({240, 160});
+    ASSERT_NE(offscreen, nullptr);
+    EXPECT_EQ(drawGreenHalf(offscreen.get()), 0x00c800u);
+    stage::RefPtr<stage::WindowView> window = stage::WindowView::create("stage test", {240, 160});
+    if (!window) {
+        EXPECT_EQ(std::getenv("STAGE_REQUIRE_WINDOW"), nullptr) << "no window on this display";
+        return;
+    }
+    EXPECT_EQ(drawGreenHalf(window.get()), 0x00c800u) << "the window draws black";
+    EXPECT_EQ(drawGreenHalf(offscreen.get()), 0x00c800u) << "and the offscreen view again";
 }
 
 } // namespace

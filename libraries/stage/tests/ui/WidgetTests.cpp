@@ -78,6 +78,17 @@ TEST_F(WidgetTouchTest, ReleasingOutsideCancelsWithoutAClick) {
     EXPECT_EQ(events, (std::vector<std::string>{"w began", "w moved", "w cancelled"}));
 }
 
+TEST_F(WidgetTouchTest, AWidgetPausedMidPressIsCancelledAndShownNormal) {
+    Widget* widget = addTouchWidget(scene.get(), "w");
+    touch(TouchPhase::Began, {240, 160});
+    EXPECT_TRUE(widget->isHighlighted());
+    widget->pause(); // a dialog opens over it, say
+    EXPECT_FALSE(widget->isHighlighted());
+    widget->resume();
+    touch(TouchPhase::Ended, {240, 160});
+    EXPECT_EQ(events, (std::vector<std::string>{"w began", "w cancelled"}));
+}
+
 TEST_F(WidgetTouchTest, EdgesCountAsInside) {
     addTouchWidget(scene.get(), "w");
     tap({190, 135}); // the lower left corner of 100 x 50 centred at (240, 160)

@@ -38,6 +38,11 @@ public:
     // Removing a listener that is not registered does nothing.
     void removeEventListener(EventListener* listener);
     void removeEventListenersForNode(const Node* node);
+    // The touches the node's listeners have claimed end for them now, with
+    // their cancel handler; later phases of those fingers do not reach them.
+    // A node that is paused (or leaves the scene) mid-press gets this, so a
+    // pressed widget is never left waiting for an end it cannot receive.
+    void cancelTouchesForNode(const Node* node);
     void removeAllEventListeners();
 
     void dispatchEvent(Event* event);

@@ -23,14 +23,17 @@ public:
     FileUtils(const FileUtils&) = delete;
     FileUtils& operator=(const FileUtils&) = delete;
 
-    // The folder relative search paths start from; by default the
-    // executable's folder. Clears the cache.
+    // The folder relative search paths start from; by default the game's
+    // resources beside the executable (`gameResourcesFolder()`, read when the
+    // file layer starts). Clears the cache.
     void setResourceRoot(const std::string& path);
     std::string getResourceRoot() const;
 
     // The name transform applies to relative paths and folders as they are
     // added. Each of these clears the cache. With no search path set, the
-    // resource root is the only one.
+    // resource root is the only one; the first `addSearchPath` keeps it in
+    // the list (as "", behind a path added in front, before one added at the
+    // back). `setSearchPaths` takes the list as it is.
     void setSearchPaths(const std::vector<std::string>& paths);
     void addSearchPath(const std::string& path, bool front = false);
     std::vector<std::string> getSearchPaths() const;
@@ -47,8 +50,12 @@ public:
 
     // The folder the app may write to, ending in "/", created when first
     // asked for: $XDG_DATA_HOME/thirteen/ (or ~/.local/share/thirteen/) unless
-    // set (tests set a temporary folder).
+    // set (tests set a temporary folder). When a folder is first asked for,
+    // the temporary files of interrupted writes in it are removed.
     std::string getWritablePath();
+    // Removes the temporary files that killed writes left in the folder
+    // (not those of writes running now); returns how many. Logged.
+    size_t removeStaleTemporaryFiles(const std::string& folder);
     void setWritablePath(const std::string& path);
 
     // A whole file, empty when it is missing or unreadable. Files outside the
@@ -56,9 +63,12 @@ public:
     std::vector<uint8_t> getDataFromFile(const std::string& name);
     std::string getStringFromFile(const std::string& name);
     // Replaces the file as a whole: the bytes go to a temporary file in the
-    // same folder, which is flushed to disk and renamed over the target, so a
-    // crash leaves either the old file or the new one. Creates missing
-    // folders. False (and logged) on failure, with the old file untouched.
+    // same folder (".<name>.tmp-XXXXXX"), which is flushed to disk and renamed
+    // over the target, so a crash leaves either the old file or the new one.
+    // Temporary files that earlier, killed writes of the same file left are
+    // removed first. The file keeps its permission bits (a new one gets 0666
+    // less the umask). Creates missing folders. False (and logged) on
+    // failure, with the old file untouched.
     bool writeDataToFile(const std::vector<uint8_t>& data, const std::string& fullPath);
     bool writeStringToFile(const std::string& text, const std::string& fullPath);
 
@@ -87,6 +97,7 @@ private:
     std::vector<std::string> resolutionOrder_;
     std::unordered_map<std::string, std::string> fullPathCache_;
     std::string writablePath_;
+    std::string sweptWritablePath_;
     DataDecoder decoder_;
     NameTransform nameTransform_;
 };

@@ -23,11 +23,14 @@ public:
     HeadlessGLContext(const HeadlessGLContext&) = delete;
     HeadlessGLContext& operator=(const HeadlessGLContext&) = delete;
 
+    // Makes the context current; the layer's cached GL objects follow it.
     bool makeCurrent();
 
 private:
     HeadlessGLContext() = default;
+    bool bind();
     void* context_ = nullptr;
+    unsigned id_ = 0;
 };
 
 // A framebuffer object of a fixed size: an RGBA8 colour buffer (a texture

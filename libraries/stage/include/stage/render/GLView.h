@@ -35,7 +35,8 @@ protected:
     void releaseRenderer() { renderer_.reset(); }
     virtual void bindFramebuffer() = 0;
     virtual void present() {}
-    // Destroys and makes the GL context (and the subclass's framebuffer).
+    // Destroys and makes the GL context (and the subclass's framebuffer),
+    // leaving the new one current.
     virtual bool replaceContext() = 0;
 
 private:

@@ -15,6 +15,8 @@ inline constexpr const char* rendererRecreatedEvent = "event_renderer_recreated"
 // sources, every texture uploaded again, every render target's framebuffer
 // made again (empty), and the renderer's buffers recreated.
 void rebuildGraphicsObjects(Renderer& renderer);
+// The same for the layer's caches only (programs, textures, render targets).
+void rebuildCachedGraphicsObjects();
 
 // The pixels of the bound framebuffer's (0, 0)-(width, height), top row first.
 RefPtr<Image> readFramebufferPixels(int width, int height);

@@ -46,8 +46,9 @@ public:
     RefPtr<Image> rasterize(const std::string& utf8, const TextStyle& style, float contentScale,
                             float* usedFontSize = nullptr);
 
-    // The font the layer falls back to: built into the resources at build time.
-    static const std::string& defaultFontFile();
+    // The font the layer falls back to: the layer's own, among its resources
+    // (see platform/Resources.h).
+    static std::string defaultFontFile();
     // Forgets the open faces (after a font file changes on disk; for tests).
     void closeFonts();
 

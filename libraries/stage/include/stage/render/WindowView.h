@@ -30,11 +30,14 @@ protected:
 
 private:
     bool makeContext();
+    void destroyContext();
+    bool makeContextCurrent();
     // Window coordinates (what SDL reports for the mouse) to frame pixels.
     Vec2 toFramePixels(int x, int y) const;
 
     void* window_ = nullptr;  // SDL_Window
     void* context_ = nullptr; // SDL_GLContext
+    unsigned contextId_ = 0;  // in the layer's registry of contexts
     std::unique_ptr<SdlInput> input_;
     bool framePending_ = false;
 };

@@ -1,7 +1,7 @@
-#include "LoopbackServer.h"
 #include "stage/base/Log.h"
 #include "stage/base/MainThreadQueue.h"
 #include "stage/network/HttpClient.h"
+#include "stagetest/LoopbackServer.h"
 
 #include <chrono>
 #include <gtest/gtest.h>
@@ -11,6 +11,8 @@
 namespace {
 
 using namespace std::chrono_literals;
+using stagetest::LoopbackServer;
+using stagetest::RefusingPort;
 
 // Runs the main-thread queue, as the director would each frame, until `done`
 // holds; false when it never does within a generous bound.
@@ -134,6 +136,59 @@ TEST_F(Http, BadURLsFailWithoutReachingAnything) {
         EXPECT_EQ(response.statusCode, 0) << url;
         EXPECT_FALSE(response.errorText.empty()) << url;
     }
+}
+
+TEST_F(Http, AURLHoldingANulIsRefusedNotCutAndFetched) {
+    stage::LogCapture log;
+    const std::string url = server.url("/ok") + std::string("\0/../admin", 10);
+    const auto response = fetch(client, url);
+    EXPECT_FALSE(response.succeeded);
+    EXPECT_EQ(response.statusCode, 0);
+    EXPECT_NE(response.errorText.find("control character"), std::string::npos)
+        << response.errorText;
+    EXPECT_TRUE(server.requests().empty());
+    EXPECT_TRUE(log.contains("control character"));
+}
+
+TEST_F(Http, AHugeHeaderLineSaysWhatFailed) {
+    stagetest::HttpReply giant;
+    giant.raw = "HTTP/1.1 200 OK\r\nX-Giant: " + std::string(2 << 20, 'a') +
+                "\r\nContent-Length: 5\r\nConnection: close\r\n\r\nhello";
+    server.route("/giant-header", giant);
+    const auto response = fetch(client, server.url("/giant-header"));
+    EXPECT_FALSE(response.succeeded);
+    EXPECT_EQ(response.body, "");
+    EXPECT_NE(response.errorText.find("header"), std::string::npos) << response.errorText;
+    EXPECT_EQ(response.errorText.find("Out of memory"), std::string::npos) << response.errorText;
+}
+
+TEST_F(Http, TheLoopbackServerCanBeScriptedAndRecordsWhatArrived) {
+    stagetest::HttpReply created;
+    created.status = 201;
+    created.reason = "Created";
+    created.headers = {"X-Seat: 2"};
+    created.body = "kept";
+    server.route("/score?seat=2", created);
+    server.route("/teapot", [](const stagetest::HttpExchange& request) {
+        stagetest::HttpReply teapot;
+        teapot.status = 418;
+        teapot.reason = "Teapot";
+        teapot.body = request.method;
+        return teapot;
+    });
+    const auto answer = fetch(client, server.url("/score?seat=2"));
+    EXPECT_TRUE(answer.succeeded);
+    EXPECT_EQ(answer.statusCode, 201);
+    EXPECT_EQ(answer.body, "kept");
+    const auto teapot = fetch(client, server.url("/teapot"));
+    EXPECT_EQ(teapot.statusCode, 418);
+    const auto arrived = server.requests();
+    ASSERT_EQ(arrived.size(), 2u);
+    EXPECT_EQ(arrived[0].method, "GET");
+    EXPECT_EQ(arrived[0].path, "/score?seat=2");
+    EXPECT_EQ(arrived[1].path, "/teapot");
+    EXPECT_NE(arrived[1].head.find("Host: 127.0.0.1:" + std::to_string(server.port())),
+              std::string::npos);
 }
 
 TEST_F(Http, HeaderLinesCannotCarryLineBreaks) {

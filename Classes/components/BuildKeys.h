@@ -1,0 +1,27 @@
+#pragma once
+
+// The secrets fixed for this build: the three cipher keys that start-up hands
+// to the file layer, and the salts and seed of the chip-balance tag. They come
+// from the build's settings; nothing may log or print them.
+
+#include <cstdint>
+#include <string>
+
+namespace kartoval {
+
+struct CipherKeys {
+    std::string dataKey;
+    std::string nameKey;
+    std::string saveKey;
+};
+
+struct MoneyTagSecrets {
+    std::string firstSalt;
+    std::string secondSalt;
+    std::uint32_t seed = 0;
+};
+
+const CipherKeys& getBuildCipherKeys();
+const MoneyTagSecrets& getBuildMoneyTagSecrets();
+
+} // namespace kartoval

@@ -1,0 +1,424 @@
+#include "components/Preferences.h"
+
+#include "UXAssert.h"
+#include "UXData.h"
+#include "UXSha1.h"
+#include "components/BuildKeys.h"
+#include "components/DataIds.h"
+#include "stage/base/Log.h"
+#include "stage/platform/FileUtils.h"
+
+#include <array>
+#include <chrono>
+
+namespace kartoval {
+namespace {
+
+using nlohmann::json;
+using engine::thirteen::PointMode;
+
+// How a stored text must read for its id, and what answers while there is none.
+enum class Kind { Refused, Text, Bool, Unsigned, Int, LongLong };
+
+struct IdRule {
+    Kind kind;
+    const char* fallback; // null: the current time
+    unsigned int largest; // for ids read as indices; 0 when unbounded
+};
+
+// Ids 12 (memory only) and 19 (chip balances) have rules of their own; ids
+// 27, 28, 31, 32 and 34 have defaults and no typed reader.
+constexpr std::array<IdRule, data::LastId + 1> rules{{
+    {Kind::Unsigned, "2", 0},   // 0 background
+    {Kind::Unsigned, "0", 1},   // 1 card-front style
+    {Kind::Unsigned, "0", 1},   // 2 card-back style
+    {Kind::Bool, "1", 0},       // 3 show card counts
+    {Kind::Bool, "1", 0},       // 4 sound effects
+    {Kind::Text, "", 0},        // 5 saved game, score mode
+    {Kind::Unsigned, "0", 0},   // 6 wins
+    {Kind::Unsigned, "0", 0},   // 7 losses
+    {Kind::Unsigned, "0", 0},   // 8 twos chopped
+    {Kind::Unsigned, "0", 0},   // 9 instant wins
+    {Kind::Bool, "1", 0},       // 10 music
+    {Kind::Unsigned, "0", 5},   // 11 avatar: one of the six built-in profiles
+    {Kind::Bool, "0", 0},       // 12 developer mode
+    {Kind::Refused, "", 0},     // 13
+    {Kind::Int, "0", 0},        // 14 language
+    {Kind::Unsigned, "0", 0},   // 15 launches
+    {Kind::Unsigned, "3", 0},   // 16 difficulty
+    {Kind::Text, "", 0},        // 17 version seen by the rating prompt
+    {Kind::Unsigned, "0", 11},  // 18 chosen table: one of the twelve stakes
+    {Kind::LongLong, "0", 0},   // 19 chips of seats 1 to 3
+    {Kind::Bool, "0", 0},       // 20 count-card game waiting
+    {Kind::Text, "", 0},        // 21 saved game, count-card mode
+    {Kind::Unsigned, "0", 0},   // 22 launches since the version changed
+    {Kind::LongLong, nullptr, 0}, // 23 rating reference time
+    {Kind::Int, "0", 0},        // 24 rating state
+    {Kind::Refused, "", 0},     // 25
+    {Kind::Int, "0", 0},        // 26 best points
+    {Kind::Text, "0", 0},       // 27
+    {Kind::Text, "0", 0},       // 28
+    {Kind::Unsigned, "0", 0},   // 29 launches since the start-up interstitial
+    {Kind::Bool, "0", 0},       // 30 double points
+    {Kind::Text, "0", 0},       // 31
+    {Kind::Text, nullptr, 0},   // 32
+    {Kind::Refused, "", 0},     // 33
+    {Kind::Text, nullptr, 0},   // 34
+    {Kind::Bool, "1", 0},       // 35 daily reward ready
+    {Kind::Int, "0", 0},        // 36 daily-reward days
+    {Kind::LongLong, nullptr, 0}, // 37 last daily-reward claim
+    {Kind::Int, "0", 0},        // 38 deals started
+}};
+
+constexpr long long firstBalance = 50000;
+
+bool isKnown(unsigned int dataId) {
+    return dataId <= data::LastId && rules[dataId].kind != Kind::Refused;
+}
+
+const std::string& userMoneyKey() {
+    static const std::string key = ux::DataFormat<unsigned int>::createKey(0u);
+    return key;
+}
+
+bool isUserMoney(unsigned int dataId, const std::string& key) {
+    return dataId == data::Money && key == userMoneyKey();
+}
+
+std::string now() {
+    const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(
+                            std::chrono::system_clock::now().time_since_epoch())
+                            .count();
+    return std::to_string(micros / 1000000);
+}
+
+// Whether the text reads as the kind through the toolkit's own conversions;
+// the typed number, widened, for the range check.
+std::optional<long long> readNumber(Kind kind, const std::string& text) {
+    try {
+        switch (kind) {
+        case Kind::Unsigned: return ux::DataTraits<unsigned int>::load(text);
+        case Kind::Int: return ux::DataTraits<int>::load(text);
+        case Kind::LongLong: return ux::DataTraits<long long>::load(text);
+        default: return 0;
+        }
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+struct ShuffledSalts {
+    std::string first;
+    std::string second;
+};
+
+// The generator starts afresh for every tag, so the shuffled salts are the
+// same every time: they are made once.
+const ShuffledSalts& shuffledSalts() {
+    static const ShuffledSalts salts = [] {
+        const MoneyTagSecrets& secrets = getBuildMoneyTagSecrets();
+        ShuffledSalts shuffled{secrets.firstSalt, secrets.secondSalt};
+        std::mt19937 generator(secrets.seed);
+        Preferences::shuffleSalt(shuffled.first, generator);
+        Preferences::shuffleSalt(shuffled.second, generator);
+        return shuffled;
+    }();
+    return salts;
+}
+
+// Replaces every ill-formed UTF-8 sequence by U+FFFD, the way the JSON
+// library writes such text.
+std::string repairUtf8(const std::string& text) {
+    const std::string quoted = json(text).dump(-1, ' ', false, json::error_handler_t::replace);
+    return json::parse(quoted).get<std::string>();
+}
+
+constexpr const char* replacementCharacter = "\xEF\xBF\xBD";
+
+} // namespace
+
+Preferences& Preferences::getInstance() {
+    static Preferences instance;
+    return instance;
+}
+
+Preferences::Preferences(const FileCipher& cipher) : cipher_(cipher) {}
+
+Preferences::~Preferences() = default;
+
+void Preferences::initialize() {
+    if (initialized_) {
+        UX_ASSERT(!initialized_);
+        return;
+    }
+    handler_ = std::make_unique<ux::DataHandler>(0);
+    handler_->setCallback([this](unsigned int id, const std::string& key,
+                                 const std::string& text) { onSaving(id, key, text); });
+    handler_->setCallback([this](unsigned int id, const std::string& key, std::string& text) {
+        return onLoading(id, key, text);
+    });
+    handler_->setCallback(
+        [this](unsigned int id, const std::string& key) { onRemoving(id, key); });
+    loadLastSavedGame();
+    initialized_ = true;
+}
+
+const std::string& Preferences::getSaveFilePath() { return saveFile().getPath(); }
+
+SaveFile& Preferences::saveFile() {
+    if (!saveFile_) {
+        saveFile_.emplace(stage::FileUtils::getInstance().getWritablePath() + SaveFileName);
+    }
+    return *saveFile_;
+}
+
+void Preferences::onSaving(unsigned int dataId, const std::string& key, const std::string& text) {
+    if (dataId == data::DeveloperMode) {
+        devModeEnabled_ = ux::DataTraits<bool>::load(text);
+        return;
+    }
+    if (!isKnown(dataId)) {
+        UX_ASSERT(isKnown(dataId));
+        return;
+    }
+    const std::string stored = isUserMoney(dataId, key) ? text + "_" + makeMoneyTag(text) : text;
+    flush(json::object({{std::to_string(dataId) + key, stored}}));
+}
+
+bool Preferences::onLoading(unsigned int dataId, const std::string& key, std::string& text) {
+    if (dataId == data::DeveloperMode) {
+        text = ux::DataTraits<bool>::store(devModeEnabled_);
+        return true;
+    }
+    if (!isKnown(dataId)) {
+        UX_ASSERT(isKnown(dataId));
+        return false;
+    }
+    ensureLoaded();
+    const std::string documentKey = std::to_string(dataId) + key;
+    const auto found = dataJson_.find(documentKey);
+    const json* value = found == dataJson_.end() ? nullptr : &*found;
+    if (value && !value->is_string()) {
+        reportOnce(documentKey, "is not a text");
+        value = nullptr;
+    }
+    if (isUserMoney(dataId, key)) {
+        text = answerMoney(value);
+        return true;
+    }
+    const char* fallback = rules[dataId].fallback;
+    text = value ? answerStored(dataId, documentKey, value->get_ref<const std::string&>())
+                 : (fallback ? fallback : now());
+    return true;
+}
+
+std::string Preferences::answerStored(unsigned int dataId, const std::string& documentKey,
+                                      const std::string& stored) {
+    const IdRule& rule = rules[dataId];
+    const std::optional<long long> number = readNumber(rule.kind, stored);
+    if (!number) {
+        reportOnce(documentKey, "is not a number of its kind");
+        return rule.fallback ? rule.fallback : now();
+    }
+    if (rule.largest != 0 && *number > rule.largest) {
+        reportOnce(documentKey, "is out of range and read as the largest index");
+        return std::to_string(rule.largest);
+    }
+    return stored;
+}
+
+// The tag must match the amount byte for byte; anything else is the first
+// balance, and the stored text stays until the balance is written again.
+std::string Preferences::answerMoney(const json* value) {
+    const std::string first = std::to_string(firstBalance);
+    if (!value) {
+        return first;
+    }
+    const std::string& stored = value->get_ref<const std::string&>();
+    const std::size_t underscore = stored.find('_');
+    const std::string amount = stored.substr(0, underscore);
+    if (underscore == std::string::npos || makeMoneyTag(amount) != stored.substr(underscore + 1) ||
+        !readNumber(Kind::LongLong, amount)) {
+        reportOnce(std::to_string(data::Money) + userMoneyKey(), "has no valid tag");
+        return first;
+    }
+    return amount;
+}
+
+void Preferences::reportOnce(const std::string& documentKey, const char* problem) {
+    if (reported_.insert(documentKey).second) {
+        stage::logAt(stage::LogLevel::Warning,
+                     "Preferences: the stored value '%s' %s; its default is used",
+                     documentKey.c_str(), problem);
+    }
+}
+
+// Removes from where the value lives: the save document (or the in-memory flag).
+void Preferences::onRemoving(unsigned int dataId, const std::string& key) {
+    if (dataId == data::DeveloperMode) {
+        devModeEnabled_ = false;
+        return;
+    }
+    if (!isKnown(dataId)) {
+        UX_ASSERT(isKnown(dataId));
+        return;
+    }
+    ensureLoaded();
+    if (dataJson_.erase(std::to_string(dataId) + key) > 0) {
+        setGameData(dataJson_);
+    }
+}
+
+void Preferences::flush(const json& changes) {
+    ensureLoaded();
+    for (const auto& [key, value] : changes.items()) {
+        dataJson_[key] = value;
+    }
+    setGameData(dataJson_);
+}
+
+json Preferences::getGameData() {
+    ensureLoaded();
+    return dataJson_;
+}
+
+void Preferences::setGameData(const json& document) {
+    const std::string text = document.dump(-1, ' ', false, json::error_handler_t::replace);
+    saveFile().write(cipher_.getEncryptSave(text));
+}
+
+void Preferences::ensureLoaded() {
+    if (!dataJson_.is_null()) {
+        return;
+    }
+    const bool present = saveFile().exists();
+    std::optional<json> document = readDocument();
+    if (!document) {
+        if (present) {
+            saveFile().keepAsideBeforeWrite();
+        }
+        dataJson_ = json::object();
+        return;
+    }
+    dataJson_ = std::move(*document);
+}
+
+// The document of the file without the values that cannot be read; nothing
+// when there is no file or no document in it.
+std::optional<json> Preferences::readDocument() {
+    const std::string scrambled = saveFile().read();
+    if (scrambled.empty()) {
+        if (saveFile().exists()) {
+            stage::logAt(stage::LogLevel::Error,
+                         "Preferences: the save file is empty; every value reads as its default");
+        }
+        return std::nullopt;
+    }
+    const char* damage = nullptr;
+    std::string text;
+    if (cipher_.scramblesSave() &&
+        (scrambled.size() % 2 != 0 || !FileCipher::isHexText(scrambled))) {
+        damage = "does not unscramble";
+    } else {
+        text = cipher_.getDecryptSave(scrambled);
+    }
+    bool repaired = false;
+    json document;
+    if (!damage) {
+        try {
+            document = json::parse(text);
+        } catch (const json::exception&) {
+            try {
+                document = json::parse(repairUtf8(text));
+                repaired = true;
+            } catch (const json::exception&) {
+                damage = "is not JSON";
+            }
+        }
+    }
+    if (!damage && !document.is_object()) {
+        damage = "is not a JSON object";
+    }
+    if (damage) {
+        stage::logAt(stage::LogLevel::Error,
+                     "Preferences: the save file %s; every value reads as its default", damage);
+        return std::nullopt;
+    }
+    dropUnreadableValues(document, repaired);
+    return document;
+}
+
+// Values the app cannot have written (not a text, or text that was not
+// UTF-8) read as their defaults; the file is kept aside with them.
+void Preferences::dropUnreadableValues(json& document, bool textWasRepaired) {
+    bool dropped = textWasRepaired;
+    for (auto entry = document.begin(); entry != document.end();) {
+        const bool unreadable =
+            !entry->is_string() ||
+            (textWasRepaired &&
+             entry->get_ref<const std::string&>().find(replacementCharacter) != std::string::npos);
+        if (unreadable) {
+            stage::logAt(stage::LogLevel::Warning,
+                         "Preferences: the stored value '%s' cannot be read; its default is used",
+                         entry.key().c_str());
+            entry = document.erase(entry);
+            dropped = true;
+        } else {
+            ++entry;
+        }
+    }
+    if (dropped) {
+        saveFile().keepAsideBeforeWrite();
+    }
+}
+
+void Preferences::shuffleSalt(std::string& salt, std::mt19937& generator) {
+    for (std::size_t i = salt.size(); i > 1; --i) {
+        const std::size_t j = generator() % i;
+        std::swap(salt[i - 1], salt[j]);
+    }
+}
+
+std::string Preferences::makeMoneyTag(const std::string& amount) {
+    const ShuffledSalts& salts = shuffledSalts();
+    return ux::generateSha1(salts.first + amount + salts.second);
+}
+
+bool Preferences::hasSavedGame(PointMode mode) const { return savedGames_.contains(mode); }
+
+void Preferences::clearSavedGame(PointMode mode) { savedGames_.erase(mode); }
+
+void Preferences::saveGame(PointMode mode, const GameData& game) {
+    savedGames_[mode] = std::make_unique<GameData>(game);
+    switch (mode) {
+    case PointMode::CountCard:
+        ux::set<data::SavedCountCardGameInfo>(game.toString());
+        ux::set<data::CountCardGameWaitingInfo>(true);
+        break;
+    case PointMode::Score: ux::set<data::SavedScoreGameInfo>(game.toString()); break;
+    case PointMode::Casino: break; // held in memory only
+    }
+}
+
+const GameData* Preferences::getLastSavedGame(PointMode mode) const {
+    const auto found = savedGames_.find(mode);
+    return found == savedGames_.end() ? nullptr : found->second.get();
+}
+
+void Preferences::loadLastSavedGame() {
+    const auto load = [this](PointMode mode, const std::string& text) {
+        auto game = std::make_unique<GameData>();
+        if (game->parseThirteen(text)) {
+            savedGames_[mode] = std::move(game);
+        } else if (!text.empty()) {
+            stage::logAt(stage::LogLevel::Warning,
+                         "Preferences: the saved game of point mode %u cannot be continued; it is "
+                         "dropped (the chips stay)",
+                         static_cast<unsigned int>(mode));
+        }
+    };
+    load(PointMode::Score, ux::get<data::SavedScoreGameInfo>());
+    load(PointMode::CountCard, ux::get<data::SavedCountCardGameInfo>());
+}
+
+} // namespace kartoval

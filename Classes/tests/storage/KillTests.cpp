@@ -1,0 +1,120 @@
+// A writer killed at random moments: after every kill the save file must
+// unscramble, parse and hold every value that was acknowledged before the
+// last write began (the write in flight may or may not have landed).
+#include "PreferencesFixture.h"
+
+#include <array>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <random>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+using gametest::PreferencesTest;
+using nlohmann::json;
+namespace data = kartoval::data;
+
+constexpr unsigned int seatCount = 4;
+unsigned int seatOf(long long value) { return static_cast<unsigned int>(value % seatCount); }
+
+// The child: writes value after value, each into the balance of the next
+// seat, and reports each one once its write has returned.
+[[noreturn]] void writeForever(const kartoval::FileCipher& cipher, long long first, int report) {
+    kartoval::Preferences store(cipher);
+    store.initialize();
+    for (long long value = first;; ++value) {
+        ux::set<data::MoneyInfo>(value, seatOf(value));
+        if (::write(report, &value, sizeof value) != sizeof value) {
+            ::_exit(1);
+        }
+    }
+}
+
+// The last value the child reported, waiting for the first one.
+long long lastReported(int report, bool& any) {
+    long long value = 0;
+    long long last = 0;
+    any = false;
+    while (::read(report, &value, sizeof value) == sizeof value) {
+        last = value;
+        any = true;
+    }
+    return last;
+}
+
+class KillTest : public PreferencesTest {
+protected:
+    // A seat's balance as the file holds it; the user's must carry its tag.
+    long long storedBalance(const json& document, unsigned int seat) const {
+        const std::string key = "19___" + std::to_string(seat);
+        if (!document.contains(key)) {
+            return 0;
+        }
+        std::string text = document.at(key).get<std::string>();
+        if (seat == 0) {
+            const std::size_t underscore = text.find('_');
+            EXPECT_NE(underscore, std::string::npos);
+            const std::string amount = text.substr(0, underscore);
+            EXPECT_EQ(text.substr(underscore + 1), kartoval::Preferences::makeMoneyTag(amount));
+            text = amount;
+        }
+        return std::stoll(text);
+    }
+};
+
+TEST_F(KillTest, EveryAcknowledgedValueSurvivesAKillAtAnyMoment) {
+    store.reset(); // the child's store must be the only handler
+    std::mt19937 random(20261227);
+    std::uniform_int_distribution<int> pause(0, 2500); // microseconds
+    std::array<long long, seatCount> expected{};
+    long long next = 1;
+    for (int kill = 0; kill < 200; ++kill) {
+        int pipe[2];
+        ASSERT_EQ(::pipe(pipe), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(pipe[0]);
+            writeForever(cipher, next, pipe[1]);
+        }
+        ::close(pipe[1]);
+        long long first = 0;
+        ASSERT_EQ(::read(pipe[0], &first, sizeof first), static_cast<ssize_t>(sizeof first));
+        std::this_thread::sleep_for(std::chrono::microseconds(pause(random)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        bool more = false;
+        const long long later = lastReported(pipe[0], more);
+        ::close(pipe[0]);
+        const long long acknowledged = more ? later : first;
+
+        for (long long value = next; value <= acknowledged; ++value) {
+            expected[seatOf(value)] = value;
+        }
+        const long long inFlight = acknowledged + 1;
+        const json document = json::parse(fileText()); // throws, failing the test, if damaged
+        for (unsigned int seat = 0; seat < seatCount; ++seat) {
+            const long long stored = storedBalance(document, seat);
+            if (seatOf(inFlight) == seat && stored == inFlight) {
+                expected[seat] = inFlight;
+            }
+            ASSERT_EQ(stored, expected[seat]) << "kill " << kill << ", seat " << seat;
+        }
+        next = inFlight + 1;
+    }
+    EXPECT_FALSE(std::filesystem::exists(keptCopy(1)));
+    // Each write clears what killed writes left; at most the last kill's remains.
+    int leftovers = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(writable())) {
+        leftovers += entry.path().filename().string().starts_with(".") ? 1 : 0;
+    }
+    EXPECT_LE(leftovers, 1);
+}
+
+} // namespace

@@ -223,7 +223,9 @@ TEST(Generator, ANamedCallbackAndPredicateAreTakenAsTheyStand) {
     auto const record = [&found](CardCollection const& move) {
         found.push_back(test::text(move));
     };
-    auto const fourCards = [](engine::SizeType count) { return count == 4; };
+    auto const fourCards = [](engine::SizeType count) {
+        return count == 4;
+    };
     generator.findSequences(record, find_all_tag(), fourCards);
     generator.findSequences(record, find_optimized_tag(), Generator::getDefaultSequencePredicate());
     EXPECT_THAT(found, ElementsAre("3s 4s 5s 6c", "4s 5s 6c", "3s 4s 5s 6c", "3s 4s 5s"));

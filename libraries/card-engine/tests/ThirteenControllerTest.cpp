@@ -3,9 +3,9 @@
 
 #include <algorithm>
 #include <functional>
-#include <string>
 #include <gtest/gtest.h>
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -278,7 +278,9 @@ TEST(ThirteenController, AStaleTurnEventIsIgnoredWithALogLine) {
     auto const seat = table.state().getNextPlayerIndex();
     playFirstMove(controller);
     ASSERT_NE(table.state().getNextPlayerIndex(), seat);
-    table.onTurn = [&](engine::SizeType turnSeat) { controller.think(turnSeat, 10ms, 10ms); };
+    table.onTurn = [&](engine::SizeType turnSeat) {
+        controller.think(turnSeat, 10ms, 10ms);
+    };
     testing::internal::CaptureStdout();
     table.dispatch();
     auto const log = testing::internal::GetCapturedStdout();

@@ -6,10 +6,10 @@
 #include <chrono>
 #include <cmath>
 #include <gtest/gtest.h>
-#include <unordered_map>
 #include <memory>
 #include <stop_token>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -253,7 +253,9 @@ TEST(MajorSelection, AllDifferentMovesGiveTheTallysFirstEntry) {
     int const& chosen = intVote().choose(votes);
     // The tally: a hash map of the votes with the vote's hash, as many
     // buckets as votes, filled in vote order.
-    auto const hash = [](int value) -> std::size_t { return static_cast<std::uint32_t>(value); };
+    auto const hash = [](int value) -> std::size_t {
+        return static_cast<std::uint32_t>(value);
+    };
     std::unordered_map<int, unsigned, decltype(hash)> tally(votes.size(), hash);
     for (int vote : votes) {
         ++tally[vote];

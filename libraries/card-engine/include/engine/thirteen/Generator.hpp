@@ -59,13 +59,11 @@ public:
     void findTriples(CollectionArgument fn, find_all_tag) const;
     // Fours of Three to Ace; four Twos are not reported here.
     void findFoaks(CollectionArgument fn, find_tag) const;
-    void findSequences(CollectionArgument fn, find_optimized_tag,
-                       CountArgument predicate) const;
+    void findSequences(CollectionArgument fn, find_optimized_tag, CountArgument predicate) const;
     void findSequences(CollectionArgument fn, find_all_tag, CountArgument predicate) const;
     void findDoubleSequences(CollectionArgument fn, find_optimized_tag,
                              CountArgument predicate) const;
-    void findDoubleSequences(CollectionArgument fn, find_all_tag,
-                             CountArgument predicate) const;
+    void findDoubleSequences(CollectionArgument fn, find_all_tag, CountArgument predicate) const;
 
     // Collections that beat an opponent collection of the finder's kind.
     void findBetterSingles(CollectionArgument fn, find_optimized_tag) const;

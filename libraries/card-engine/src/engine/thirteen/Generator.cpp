@@ -56,7 +56,7 @@ detail::ReducedFinder Generator::reduced() const noexcept {
 }
 
 void Generator::findLegalMoves(CollectionArgument fn, find_optimized_tag tag) const {
-    reduced().findLegalMoves(CollectionFunction(fn), tag);
+    reduced().findLegalMoves(fn, tag);
 }
 
 void Generator::findLegalMoves(CollectionArgument fn, find_all_tag tag) const {
@@ -70,14 +70,14 @@ void Generator::findLegalMoves(CollectionArgument fn, find_all_tag tag) const {
 }
 
 void Generator::findSinglesPairsTriplesFoaks(CollectionArgument fn, find_optimized_tag tag) const {
-    reduced().findSinglesPairsTriplesFoaks(CollectionFunction(fn), tag);
+    reduced().findSinglesPairsTriplesFoaks(fn, tag);
 }
 
 void Generator::findSinglesPairsTriplesFoaks(CollectionArgument fn, find_all_tag tag) const {
     findSingles(CollectionFunction(fn), tag);
     findPairs(CollectionFunction(fn), tag);
     findTriples(CollectionFunction(fn), tag);
-    findFoaksWithTwos(CollectionFunction(fn));
+    findFoaksWithTwos(fn);
 }
 
 void Generator::findSingles(CollectionArgument fn, find_optimized_tag) const {
@@ -122,7 +122,7 @@ void Generator::findTriples(CollectionArgument fn, find_all_tag) const {
 }
 
 void Generator::findFoaks(CollectionArgument fn, find_tag tag) const {
-    reduced().findFoaks(CollectionFunction(fn), tag);
+    reduced().findFoaks(fn, tag);
 }
 
 void Generator::findFoaksWithTwos(CollectionFunction fn) const {
@@ -134,17 +134,16 @@ void Generator::findFoaksWithTwos(CollectionFunction fn) const {
 
 void Generator::findSequences(CollectionArgument fn, find_optimized_tag tag,
                               CountArgument predicate) const {
-    reduced().findSequences(CollectionFunction(fn), tag, predicate);
+    reduced().findSequences(fn, tag, predicate);
 }
 
-void Generator::findSequences(CollectionArgument fn, find_all_tag,
-                              CountArgument predicate) const {
+void Generator::findSequences(CollectionArgument fn, find_all_tag, CountArgument predicate) const {
     findFullSequences(false, predicate, fn);
 }
 
 void Generator::findDoubleSequences(CollectionArgument fn, find_optimized_tag tag,
                                     CountArgument predicate) const {
-    reduced().findDoubleSequences(CollectionFunction(fn), tag, predicate);
+    reduced().findDoubleSequences(fn, tag, predicate);
 }
 
 void Generator::findDoubleSequences(CollectionArgument fn, find_all_tag,

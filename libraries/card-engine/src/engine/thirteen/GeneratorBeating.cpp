@@ -58,7 +58,7 @@ struct AboveOpponent {
 } // namespace
 
 void Generator::findBetterSingles(CollectionArgument fn, find_optimized_tag tag) const {
-    reduced().findBetterSingles(CollectionFunction(fn), tag);
+    reduced().findBetterSingles(fn, tag);
 }
 
 void Generator::findBetterSingles(CollectionArgument fn, find_all_tag tag) const {
@@ -91,7 +91,7 @@ void ReducedFinder::findBetterPairs(CollectionFunction fn, find_optimized_tag ta
 }
 
 void Generator::findBetterPairs(CollectionArgument fn, find_optimized_tag tag) const {
-    reduced().findBetterPairs(CollectionFunction(fn), tag);
+    reduced().findBetterPairs(fn, tag);
 }
 
 void Generator::findBetterPairs(CollectionArgument fn, find_all_tag tag) const {
@@ -112,7 +112,7 @@ void ReducedFinder::findBetterTriples(CollectionFunction fn, find_optimized_tag)
 }
 
 void Generator::findBetterTriples(CollectionArgument fn, find_optimized_tag tag) const {
-    reduced().findBetterTriples(CollectionFunction(fn), tag);
+    reduced().findBetterTriples(fn, tag);
 }
 
 void Generator::findBetterTriples(CollectionArgument fn, find_all_tag tag) const {
@@ -129,7 +129,7 @@ void ReducedFinder::findBetterFoaks(CollectionFunction fn, find_optimized_tag ta
 }
 
 void Generator::findBetterFoaks(CollectionArgument fn, find_optimized_tag tag) const {
-    reduced().findBetterFoaks(CollectionFunction(fn), tag);
+    reduced().findBetterFoaks(fn, tag);
 }
 
 void Generator::findBetterFoaks(CollectionArgument fn, find_all_tag tag) const {
@@ -160,7 +160,7 @@ void ReducedFinder::findBetterSequences(CollectionFunction fn, find_optimized_ta
 }
 
 void Generator::findBetterSequences(CollectionArgument fn, find_optimized_tag tag) const {
-    reduced().findBetterSequences(CollectionFunction(fn), tag);
+    reduced().findBetterSequences(fn, tag);
 }
 
 void Generator::findBetterSequences(CollectionArgument fn, find_all_tag tag) const {
@@ -200,7 +200,7 @@ void ReducedFinder::findBetterDoubleSequences(CollectionFunction fn, find_optimi
 }
 
 void Generator::findBetterDoubleSequences(CollectionArgument fn, find_optimized_tag tag) const {
-    reduced().findBetterDoubleSequences(CollectionFunction(fn), tag);
+    reduced().findBetterDoubleSequences(fn, tag);
 }
 
 void Generator::findBetterDoubleSequences(CollectionArgument fn, find_all_tag tag) const {
@@ -213,7 +213,7 @@ void Generator::findBetterDoubleSequences(CollectionArgument fn, find_all_tag ta
     };
     findDoubleSequences(legal, tag, beats);
     if (beats.length == 6) {
-        findFoaksWithTwos(CollectionFunction(fn));
+        findFoaksWithTwos(fn);
     }
 }
 

@@ -25,6 +25,8 @@ class StateBuilder;
 class State final : public core::StateProtocol<Action> {
 public:
     using FindCallback = FunctionRef<void(Action const&)>;
+    // What `findMoves` takes: a callback made in the call (see Generator.hpp).
+    using FindArgument = FunctionArgument<void(Action const&)>;
 
     State() noexcept = default;
     State(State const&) = default;
@@ -99,7 +101,7 @@ public:
     // Moves. The tag is `find_optimized_tag` (what the search expands) or
     // `find_all_tag` (every combination, what the screen offers).
     template <class Tag>
-    void findMoves(SizeType playerIndex, FindCallback callback, Tag tag) const;
+    void findMoves(SizeType playerIndex, FindArgument callback, Tag tag) const;
     // Empty unless it is the seat's turn in a game that is not over.
     std::vector<Action> getLegalMoves(SizeType playerIndex) const;
     // The seat must still play and hold cards; it need not be its turn.

@@ -29,11 +29,8 @@ milliseconds toMilliseconds(float seconds) {
     return milliseconds(static_cast<long long>(seconds * 1000.0f));
 }
 
-float difficultyFactor() {
-    const unsigned int difficulty = ux::get<data::DifficultyInfo>();
-    const bool known = difficulty >= 1 && difficulty <= kDifficultyFactors.size();
-    UX_ASSERT(known);
-    return known ? kDifficultyFactors[difficulty - 1] : 1.0f;
+bool isKnownDifficulty(unsigned int difficulty) {
+    return difficulty >= 1 && difficulty <= kDifficultyFactors.size();
 }
 
 bool headIsHeld(const engine::core::StateEventPtr& event) {
@@ -144,7 +141,11 @@ void ControlPanel::updateComputationTime() {
         base *= multiplier;
     }
     const milliseconds waiting = toMilliseconds(base);
-    const milliseconds thinking = std::min(toMilliseconds(base * difficultyFactor()), waiting);
+    // An unknown difficulty (a damaged save file) thinks as long as it waits.
+    const unsigned int difficulty = ux::get<data::DifficultyInfo>();
+    UX_ASSERT(isKnownDifficulty(difficulty));
+    const float factor = isKnownDifficulty(difficulty) ? kDifficultyFactors[difficulty - 1] : 1.0f;
+    const milliseconds thinking = std::min(toMilliseconds(base * factor), waiting);
     for (CardPlayer* player : players_) {
         player->setThinkingDuration(thinking);
         player->setWaitingDuration(waiting);

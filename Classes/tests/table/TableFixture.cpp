@@ -20,7 +20,7 @@ StoredValues::StoredValues() : handler_(0) {
     });
     // The defaults of the stored values the table's nodes read.
     for (unsigned id : {0u, 1u, 2u}) {
-        values_[id] = "0";
+        values_.emplace(id, std::string(1, '0'));
     }
 }
 

@@ -66,7 +66,10 @@ bool ControlPanel::isHeldKind(int eventId) {
     return eventId == kFreeLead || eventId == kTurnToBeat || eventId == kFinished;
 }
 
-void ControlPanel::registerEvents() { registered_ = true; }
+void ControlPanel::registerEvents() {
+    registered_ = true;
+    registerFlowEvents();
+}
 
 void ControlPanel::unregisterEvents() {
     registered_ = false;

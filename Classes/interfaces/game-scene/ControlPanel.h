@@ -12,6 +12,12 @@
 // two durations the seats pass to the controller's think: the wait before a
 // computed move is applied, and the search's budget.
 //
+// It also runs the life of a game at the table (start, continue, load,
+// save after every move), draws the three opponents and their chips, hands
+// seat 0 to the user's seat node from the end of each deal until the seat
+// finishes, and counts the user's statistics; those handlers run at
+// priority -1, after every view of the table.
+//
 // Frame order: the panel's update runs in the director's per-frame updates;
 // within it the events go first, then the scheduler, also in frames where
 // nothing is queued. While a deal is animated the update is unscheduled, so
@@ -24,12 +30,18 @@
 #include "gui/thirteen/ControllerListener.hpp"
 #include "stage/scene/Node.h"
 
+#include <array>
 #include <chrono>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 namespace kartoval {
+
+class GameData;
+class Preferences;
+class RankingBoardProtocol;
+class RankingRowProtocol;
 
 class ControlPanel : public stage::Node, public engine::thirteen::ControllerListener {
 public:
@@ -66,6 +78,38 @@ public:
     void setDeck(CardDeck* deck) { deck_ = deck; }
     void setUser(CardPlayer* user) { user_ = user; }
     void addPlayer(CardPlayer* player) { players_.push_back(player); }
+    void setRankingBoard(RankingBoardProtocol* board) { rankingBoard_ = board; }
+    void addRankingRow(RankingRowProtocol* row) { rankings_.push_back(row); }
+    // The store that saves and loads the games: the app's unless set.
+    void setStore(Preferences* store) { store_ = store; }
+
+    // A new game with newly drawn opponents.
+    void start();
+    // The next deal after a game over, with the same opponents.
+    void restart();
+    // Loads the held game of the point mode; false when none is held.
+    bool load();
+    void load(const GameData& data);
+    void save();
+
+    void generatePlayerProfiles();
+    void refreshProfile();
+    void updateUserProfile();
+    void assignProfiles();
+    void registerPlayers();
+    void registerRankings();
+    void pairRankingWithPlayers();
+    // The user's seat node takes the player's seat, or gives it back.
+    void bind(CardPlayer* player, bool refresh);
+    void unbind(CardPlayer* player, bool refresh);
+    void checkBottomPlayerFinishingState();
+
+    CardPlayer* getUser() const { return user_; }
+    const std::vector<CardPlayer*>& getPlayers() const { return players_; }
+    // Whether a deal is being animated (the events wait meanwhile).
+    bool isDealing() const { return dealing_; }
+    // The point-mode label of analytics.
+    static const char* modeLabel(engine::thirteen::PointMode mode);
     // The bottom seat; there must be one.
     CardPlayer* getBottomPlayer() const;
 
@@ -78,6 +122,16 @@ public:
     static bool isHeldKind(int eventId);
 
 private:
+    void start0();
+    void onDealEnded();
+    void registerFlowEvents();
+    void onSeatFinished(unsigned int seat, int ranking);
+    void countChop(unsigned int seat, const engine::core::CardCollection& beaten,
+                   const engine::core::CardCollection& played);
+    void keepBestScore();
+    Preferences& store() const;
+    long long tableStake() const;
+
     // The countdown of the held kind at the head of the queue: started in
     // this frame, still running, or run out (then the held events at the
     // head go out).
@@ -90,6 +144,10 @@ private:
     CardPlayer* user_ = nullptr;
     std::vector<CardPlayer*> players_;
     std::vector<PlayerProfile> profiles_;
+    RankingBoardProtocol* rankingBoard_ = nullptr;
+    std::vector<RankingRowProtocol*> rankings_;
+    Preferences* store_ = nullptr;
+    bool dealing_ = false;
     std::chrono::milliseconds waitingDuration_{0};
     engine::thirteen::PointMode pointMode_ = engine::thirteen::PointMode::CountCard;
     bool registered_ = false;

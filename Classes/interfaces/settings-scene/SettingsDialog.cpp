@@ -101,6 +101,8 @@ bool SettingsDialog::init() {
         return false;
     }
     DialogBackdrop::attachTo(this);
+    // A tap outside the content closes the dialog (the base's inverted test).
+    setTouchEnabled(true);
     return true;
 }
 

@@ -57,6 +57,8 @@ bool StatisticsDialog::init() {
         return false;
     }
     DialogBackdrop::attachTo(this);
+    // A tap outside the content closes the dialog (the base's inverted test).
+    setTouchEnabled(true);
     return true;
 }
 

@@ -10,7 +10,7 @@
 #include "common/AppRateManager.h"
 #include "common/MultilingualButton.h"
 #include "common/WallClock.h"
-#include "services/AnalyticsInterface.h"
+#include "services/NullAnalytics.h"
 #include "stage/base/Log.h"
 #include "stage/render/Label.h"
 
@@ -25,16 +25,10 @@ using kartoval::AppRateManager;
 using Strings = std::vector<std::string>;
 
 // Records the screens it is told of.
-class ScreenRecorder : public kartoval::AnalyticsInterface {
+class ScreenRecorder : public kartoval::NullAnalytics {
 public:
     explicit ScreenRecorder(Strings* screens) : screens_(screens) {}
     void trackScreen(const std::string& name) const override { screens_->push_back(name); }
-    void trackEvent(const std::string&, const std::string&, const std::string&,
-                    float) const override {}
-    void trackEcommerce(const std::string&, const std::string&, const std::string&, float,
-                        bool) const override {}
-    void trackGameStart(const std::string&, const std::string&) const override {}
-    void trackGameEnd(const std::string&, const std::string&, int) const override {}
 
 private:
     Strings* screens_;

@@ -8,14 +8,11 @@
 #include "stage/render/Image.h"
 #include "stage/render/Sprite.h"
 
-#include <cstdlib>
 #include <gtest/gtest.h>
-#include <string>
 
 namespace {
 
 const stage::Color4B red(255, 0, 0, 255);
-const stage::Color4B black(0, 0, 0, 255);
 
 // A screen whose upper half is red and lower half black.
 class ScreenCaptureTest : public stagetest::SceneTest {
@@ -28,10 +25,6 @@ protected:
         upperHalf = stage::ColorLayer::create(red, 480, 160);
         upperHalf->setPosition({0, 160});
         scene->addChild(upperHalf);
-        // A small white square in the black half, to see the blur's spread.
-        stage::ColorLayer* square = stage::ColorLayer::create({255, 255, 255, 255}, 40, 40);
-        square->setPosition({60, 60});
-        scene->addChild(square);
         frame();
     }
 
@@ -85,25 +78,8 @@ TEST_F(ScreenCaptureTest, CaptureInPointsDrawsTheSceneNowAtTheScale) {
     EXPECT_EQ(half->getHeight(), 160);
 }
 
-TEST_F(ScreenCaptureTest, BlurredCaptureSoftensTheEdge) {
-    stage::Sprite* blurred = ux::captureBlurredScreenInPoints(1, 8, 2);
-    ASSERT_NE(blurred, nullptr);
-    EXPECT_EQ(blurred->getContentSize(), stage::Size(480, 320));
-    scene->removeAllChildren();
-    scene->addChild(blurred);
-    blurred->setAnchorPoint({0, 0});
-    const stage::RefPtr<stage::Image> image = frame();
-    const char* folder = std::getenv("UX_SNAPSHOT_DIR");
-    EXPECT_TRUE(image->saveToFile(std::string(folder ? folder : ".") + "/ux-blurred-capture.png"));
-    const stage::Color4B edge = at(*image, 240, 160);
-    EXPECT_GT(edge.r, 20);
-    EXPECT_LT(edge.r, 235);
-    // Far from the edge the colours stay (the integer tent loses a little).
-    EXPECT_GT(at(*image, 240, 250).r, 245);
-    EXPECT_EQ(at(*image, 240, 250).g, 0);
-    EXPECT_EQ(at(*image, 240, 60), black);
-}
-
+// The blur itself is measured with the blur's tests; here, what the caller
+// may pass.
 TEST_F(ScreenCaptureTest, RadiusAndPassesFromTheCallerAreMadeSafe) {
     const struct {
         int radius;
@@ -111,7 +87,8 @@ TEST_F(ScreenCaptureTest, RadiusAndPassesFromTheCallerAreMadeSafe) {
     } cases[] = {{-4, 2}, {8, -1}, {100000, 2}, {0, 0}, {8, 1000}};
     for (const auto& each : cases) {
         stage::Sprite* sprite = ux::captureBlurredScreenInPoints(1, each.radius, each.passes);
-        EXPECT_NE(sprite, nullptr) << each.radius << " " << each.passes;
+        ASSERT_NE(sprite, nullptr) << each.radius << " " << each.passes;
+        EXPECT_EQ(sprite->getContentSize(), stage::Size(480, 320));
     }
 }
 

@@ -2,13 +2,12 @@
 #include "UXScale9SpriteWithHsv.h"
 
 #include "WidgetFixture.h"
+#include "render/SnapshotPath.h"
 
 #include "stage/render/ColorLayer.h"
 #include "stage/render/Image.h"
 #include "stage/render/Label.h"
 
-#include <cstdlib>
-#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace {
@@ -19,13 +18,6 @@ using ux::detail::ButtonEx;
 const stage::Color4B background(0, 0, 80, 255);
 const stage::Color4B red(255, 0, 0, 255);
 const stage::Color4B green(0, 255, 0, 255);
-
-// Where the picture goes for people to look at: $UX_SNAPSHOT_DIR, or the
-// folder the test runs in.
-std::filesystem::path snapshotPath(const char* name) {
-    const char* folder = std::getenv("UX_SNAPSHOT_DIR");
-    return std::filesystem::path(folder ? folder : ".") / name;
-}
 
 ButtonEx* makeButton(const std::string& title, stage::Vec2 centre) {
     ButtonEx* button = ButtonEx::create("pictures/red.png", "pictures/green.png", "");
@@ -63,7 +55,7 @@ TEST_F(WidgetTest, ExtendedButtonsInTheirThreeStatesAndATintedSprite) {
     const stage::RefPtr<stage::Image> image = frame();
     touch(stage::TouchPhase::Ended, {240, 240});
     ASSERT_NE(image, nullptr);
-    EXPECT_TRUE(image->saveToFile(snapshotPath("ux-widgets-buttons.png").string()));
+    EXPECT_TRUE(image->saveToFile(uxtest::snapshotPath("ux-widgets-buttons.png").string()));
 
     // Normal: 120 x 50 of red around (90, 240), with its white title.
     EXPECT_EQ(at(*image, 35, 220), red);

@@ -12,6 +12,7 @@
 #include "common/WallClock.h"
 #include "services/NullAnalytics.h"
 #include "stage/base/Log.h"
+#include "stage/platform/FileUtils.h"
 #include "stage/render/Label.h"
 
 #include <filesystem>
@@ -91,6 +92,16 @@ TEST_F(AppRateDialogTest, TryShowOpensTheDialogOnlyWhenTheRulesAllow) {
     EXPECT_EQ(openDialogs(), 1u);
     ASSERT_NE(openRatingDialog(), nullptr);
     EXPECT_EQ(screens, Strings{"App rate dialog"});
+}
+
+TEST_F(AppRateDialogTest, WithoutItsSceneFileNothingShows) {
+    stage::FileUtils::getInstance().setSearchPaths({"Resources-main", "Resources-main/iphone"});
+    stage::LogCapture log;
+    ASSERT_TRUE(AppRateManager::getInstance().canShow());
+    AppRateManager::getInstance().tryShow();
+    runFrames(30);
+    EXPECT_EQ(openDialogs(), 0u);
+    EXPECT_TRUE(log.contains("common/AppRateDialog"));
 }
 
 TEST_F(AppRateDialogTest, EachButtonClicksStoresItsAnswerAndCloses) {

@@ -334,12 +334,19 @@ TEST_F(TableSnapshot, FourMomentsOfAGame) {
     const stage::Rect feltPatch{200, 250, 20, 12};
 
     // 1. About 1.6 s after the deal began: the hands are in, the pile gone.
-    ASSERT_TRUE(stepUntil([&] { return table->getControlPanel()->isDealing(); }, 120));
-    int framesSinceDeal = 0;
-    ASSERT_TRUE(stepUntil([&] {
-        ++framesSinceDeal;
-        return table->getUserPlayer()->isVisible() && framesSinceDeal >= 96;
-    }, 400));
+    // A rare instant win ends a deal at once; the table then deals again.
+    for (int deal = 0; deal < 4; ++deal) {
+        ASSERT_TRUE(stepUntil([&] { return table->getControlPanel()->isDealing(); }, 600));
+        int framesSinceDeal = 0;
+        ASSERT_TRUE(stepUntil([&] { return ++framesSinceDeal >= 96; }, 200));
+        ASSERT_TRUE(stepUntil([&] { return !table->getControlPanel()->isDealing(); }, 200));
+        frame();
+        if (table->getUserPlayer()->isVisible()) {
+            break;
+        }
+        ASSERT_TRUE(stepUntil([&] { return table->getContinueButton()->isVisible(); }, 600));
+        tap(centreOf(table->getContinueButton()));
+    }
     auto dealtImage = snapshot("table-1-after-deal.png");
     ASSERT_TRUE(dealtImage);
     UserPlayer* user = table->getUserPlayer();
@@ -389,7 +396,13 @@ TEST_F(TableSnapshot, FourMomentsOfAGame) {
     }
     auto turnImage = snapshot("table-2-user-turn.png");
     EXPECT_TRUE(raised->isSelected());
-    EXPECT_GE(raised->getPosition().y, restingY + kartoval::UserPlayer::SelectRise - 0.5f);
+    float lowered = restingY;
+    for (CardSprite* sprite : user->getCardSpriteCollection()->getCardSprites()) {
+        if (!sprite->isSelected()) {
+            lowered = sprite->getPosition().y;
+        }
+    }
+    EXPECT_NEAR(raised->getPosition().y, lowered + kartoval::UserPlayer::SelectRise, 0.5f);
     EXPECT_TRUE(user->getAvatarSprite()->isBorderShown());
     // The raised card's top strip stands above the others, over the felt.
     const stage::Rect lifted = worldRectOf(raised);

@@ -19,6 +19,10 @@
 #include "stage/scenefile/LoaderLibrary.h"
 #include "stage/ui/Text.h"
 #include "UXNodeUtils.h"
+#include "engine/thirteen/StateEvents.hpp"
+#include "gui/core/ControllerManager.hpp"
+#include "gui/core/EventDispatcher.hpp"
+#include "interfaces/game-scene/nodes/FinishingAnimation.h"
 
 #include <gtest/gtest.h>
 
@@ -156,6 +160,29 @@ TEST_F(TableNodes, PointsLabelsComeAndGoButTheTemplateStays) {
     EXPECT_NE(original->getParent(), nullptr);
     seat->showChangedPoints(700, false);
     EXPECT_EQ(labels(), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TableNodes, TheBottomSeatForgetsItsFrozenLookAtEveryDeal) {
+    // The seat-0 node stands hidden behind the user with only its finish
+    // listener, so the deal itself resets it.
+    auto* seat = read<kartoval::AiPlayer>(kartoval::AiPlayer::sceneFileOf(0), PointMode::Score);
+    ASSERT_NE(seat, nullptr);
+    seat->registerFinishListener();
+    seat->registerFinishListener(); // once, however often asked
+    const engine::core::CardCollection hand(engine::core::Card(3), engine::core::Card(7));
+    auto& dispatcher = *engine::core::ControllerManager::getInstance().getEventDispatcher();
+    dispatcher.dispatchEvent(engine::core::make_state_event<engine::thirteen::FinishedEvent>(
+        0u, engine::thirteen::PlayerRanking::Frozen, engine::thirteen::InstantWin::None, hand));
+    EXPECT_TRUE(seat->isFrozen());
+    EXPECT_TRUE(seat->getFinishingAnimation()->isVisible());
+    seat->onDealingCardStarted();
+    EXPECT_FALSE(seat->isFrozen());
+    EXPECT_FALSE(seat->getFinishingAnimation()->isVisible());
+    seat->unregisterEvents();
 }
 
 } // namespace

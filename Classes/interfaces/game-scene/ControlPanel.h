@@ -123,6 +123,7 @@ public:
 
 private:
     void start0();
+    void wireSeatsAndRows();
     void onDealEnded();
     void registerFlowEvents();
     void onSeatFinished(unsigned int seat, int ranking);

@@ -104,8 +104,8 @@ void ControlPanel::restart() {
     start0();
 }
 
-void ControlPanel::start0() {
-    refreshProfile();
+// Seats and rows listen, rows take their seats, everyone gets a face.
+void ControlPanel::wireSeatsAndRows() {
     registerPlayers();
     registerRankings();
     for (RankingRowProtocol* row : rankings_) {
@@ -114,6 +114,11 @@ void ControlPanel::start0() {
     pairRankingWithPlayers();
     assignProfiles();
     updateUserProfile();
+}
+
+void ControlPanel::start0() {
+    refreshProfile();
+    wireSeatsAndRows();
     updateComputationTime();
     trackStart(pointMode_);
     engine::thirteen::ThirteenController* controller = activeThirteenController();
@@ -355,14 +360,7 @@ void ControlPanel::load(const GameData& data) {
     for (RankingRowProtocol* row : rankings_) {
         row->resetPoints();
     }
-    registerPlayers();
-    registerRankings();
-    for (RankingRowProtocol* row : rankings_) {
-        row->flushPoints();
-    }
-    pairRankingWithPlayers();
-    assignProfiles();
-    updateUserProfile();
+    wireSeatsAndRows();
     if (userBound_ && !players_.empty()) {
         bind(players_[0], false);
         if (state.isFinished(players_[0]->getPlayerIndex())) {

@@ -97,6 +97,40 @@ protected:
         return table;
     }
 
+    // The table after its first deal, once the deal's event 0 has been
+    // handled (and saved); null when that did not come.
+    kartoval::GameScene* openDealt(bool newGame, engine::thirteen::PointMode mode) {
+        kartoval::GameScene* table = open(newGame, mode);
+        if (!table) {
+            return nullptr;
+        }
+        bool began = false;
+        const bool dealt = stepUntil([&] {
+            began = began || table->getControlPanel()->isDealing();
+            return began && !table->getControlPanel()->isDealing() &&
+                   store_->getLastSavedGame(mode) != nullptr;
+        }, 600);
+        return dealt ? table : nullptr;
+    }
+
+    // Deals again (as continue does) while a deal ends at once in an
+    // instant win; false when four deals in a row did.
+    bool dealPlayable(kartoval::GameScene* table) {
+        for (int deal = 0; deal < 4; ++deal) {
+            if (!controller()->getCurrentState().isOver()) {
+                return true;
+            }
+            table->restart();
+            if (!stepUntil([&] { return !table->getControlPanel()->isDealing(); }, 600)) {
+                return false;
+            }
+            // The deal's own events (event 0 first) go out in the next frames.
+            for (int i = 0; i < 5; ++i) {
+                frame();
+            }
+        }
+        return !controller()->getCurrentState().isOver();
+    }
     static void frame(float seconds = frameSeconds) {
         stage::Director::getInstance().runFrame(seconds);
     }

@@ -17,6 +17,7 @@
 #include "interfaces/game-scene/nodes/CardSpriteCollection.h"
 #include "interfaces/game-scene/nodes/FinishingAnimation.h"
 #include "interfaces/game-scene/nodes/PointsLabel.h"
+#include "interfaces/game-scene/nodes/SeatPointsLabels.h"
 #include "stage/render/Sprite.h"
 #include "stage/scene/Director.h"
 #include "stage/ui/Text.h"
@@ -181,27 +182,11 @@ stage::Vec2 AiPlayer::getDealingPosition() const {
 }
 
 void AiPlayer::showChangedPoints(long long points, bool fade) {
-    if (points == 0 || !pointsLabel_) {
-        return;
-    }
-    auto* label = dynamic_cast<PointsLabel*>(pointsLabel_->clone());
-    if (!label) {
-        return;
-    }
-    label->setVisible(true);
-    label->setName(PointsLabelName);
-    label->setPoints(points);
-    label->runAnimation(3, 15, fade);
-    addChild(label);
+    addChangedPointsLabel(this, pointsLabel_, points, fade, {});
 }
 
 void AiPlayer::removePointsLabels() {
-    // The template is named apart, so only its clones go.
-    ux::doRecursively(this, [this](stage::Node* node) {
-        if (node != pointsLabel_ && node->getName() == PointsLabelName) {
-            node->removeFromParentAndCleanup(true);
-        }
-    });
+    removeChangedPointsLabels(this, pointsLabel_);
 }
 
 void AiPlayer::registerFinishListener() {

@@ -15,6 +15,7 @@
 #include "engine/core/CardCollection.hpp"
 #include "engine/thirteen/InstantWin.hpp"
 #include "engine/thirteen/PlayerRanking.hpp"
+#include "interfaces/game-scene/nodes/SeatPointsLabels.h"
 #include "stage/scenefile/OwnerHooks.h"
 #include "stage/ui/Widget.h"
 
@@ -48,7 +49,7 @@ class AiPlayer : public CardPlayer,
                  public stage::scenefile::MemberAssigner {
 public:
     using BaseLoader = ux::UiWidgetLoader;
-    static constexpr const char* PointsLabelName = "pointsLabel";
+    static constexpr const char* PointsLabelName = ChangedPointsLabelName;
 
     static AiPlayer* create(unsigned int seat, engine::thirteen::PointMode mode);
     // The scene file of a seat's layout.

@@ -21,6 +21,7 @@
 #include "interfaces/game-scene/nodes/CardSprite.h"
 #include "interfaces/game-scene/nodes/CardSpriteCollection.h"
 #include "interfaces/game-scene/nodes/PointsLabel.h"
+#include "interfaces/game-scene/nodes/SeatPointsLabels.h"
 #include "stage/actions/CompositeActions.h"
 #include "stage/actions/EaseActions.h"
 #include "stage/actions/InstantActions.h"
@@ -261,28 +262,11 @@ void UserPlayer::updateLuckyStar(bool visible) {
 }
 
 void UserPlayer::showChangedPoints(long long amount, bool gameGoesOn) {
-    if (amount == 0 || !pointsLabel_) {
-        return;
-    }
-    auto* label = dynamic_cast<PointsLabel*>(pointsLabel_->clone());
-    if (!label) {
-        return;
-    }
-    label->setVisible(true);
-    label->setPoints(amount);
-    label->setPosition(label->getPosition() + stage::Vec2{20, 0});
-    label->setName(PointsLabelName);
-    label->runAnimation(3, 15, gameGoesOn);
-    addChild(label);
+    addChangedPointsLabel(this, pointsLabel_, amount, gameGoesOn, {20, 0});
 }
 
 void UserPlayer::removePointsLabels() {
-    // The template is named apart, and skipped, so it outlives its clones.
-    ux::doRecursively(this, [this](stage::Node* node) {
-        if (node != pointsLabel_ && node->getName() == PointsLabelName) {
-            node->removeFromParentAndCleanup(true);
-        }
-    });
+    removeChangedPointsLabels(this, pointsLabel_);
 }
 
 void UserPlayer::onDealingCardStarted() {

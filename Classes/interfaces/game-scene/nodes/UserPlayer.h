@@ -16,6 +16,7 @@
 #include "engine/core/CardCollection.hpp"
 #include "stage/base/Ref.h"
 #include "stage/events/EventListener.h"
+#include "interfaces/game-scene/nodes/SeatPointsLabels.h"
 #include "stage/scenefile/OwnerHooks.h"
 #include "stage/ui/Widget.h"
 
@@ -51,7 +52,7 @@ class UserPlayer : public CardPlayer,
 public:
     using BaseLoader = ux::UiWidgetLoader;
     static constexpr const char* SceneFile = "game-scene/UserPlayer";
-    static constexpr const char* PointsLabelName = "pointsLabel";
+    static constexpr const char* PointsLabelName = ChangedPointsLabelName;
     static constexpr const char* IdleEmotionKey = "myAngryEmotionScheduler";
     static constexpr float IdleSeconds = 120;
     static constexpr float SelectSeconds = 0.1f;

@@ -22,21 +22,6 @@ namespace data = kartoval::data;
 
 class GameFlow : public tabletest::GameTableTest {
 protected:
-    // The table after its first deal, once the deal's event 0 has been
-    // handled (and saved); null when that did not come.
-    GameScene* openDealt(bool newGame, PointMode mode) {
-        GameScene* table = open(newGame, mode);
-        if (!table) {
-            return nullptr;
-        }
-        bool began = false;
-        const bool dealt = stepUntil([&] {
-            began = began || table->getControlPanel()->isDealing();
-            return began && !table->getControlPanel()->isDealing() &&
-                   store_->getLastSavedGame(mode) != nullptr;
-        }, 600);
-        return dealt ? table : nullptr;
-    }
     static engine::core::EventDispatcher& dispatcher() {
         return *engine::core::ControllerManager::getInstance().getEventDispatcher();
     }
@@ -88,19 +73,30 @@ TEST_F(GameFlow, LoadsTheHeldGameOfEachModeAfterANewLaunch) {
         ux::set<data::MoneyInfo>(500000, 0u);
         GameScene* table = openDealt(true, mode);
         ASSERT_NE(table, nullptr);
-        const std::string hands = handsOf(controller()->getCurrentState());
+        ASSERT_TRUE(dealPlayable(table));
+        frame();
         const auto profile = table->getControlPanel()->getProfiles()[2].getIndex();
         launch();
+        const kartoval::GameData* held = store_->getLastSavedGame(mode);
+        ASSERT_NE(held, nullptr);
+        const engine::thirteen::State saved = *held->getThirteenState();
         // The saved game continues: no deal, the same hands, the same faces.
         GameScene* loaded = open(false, mode);
         ASSERT_NE(loaded, nullptr);
         bool dealt = false;
-        ASSERT_TRUE(stepUntil([&] {
+        // The fade (0.5 s), then the load at the end of the transition.
+        for (int i = 0; i < 60; ++i) {
             dealt = dealt || loaded->getControlPanel()->isDealing();
-            return controller() && loaded->getUserPlayer()->isRegistered();
-        }, 600));
+            frame();
+        }
         EXPECT_FALSE(dealt);
-        EXPECT_EQ(handsOf(controller()->getCurrentState()), hands);
+        // The game goes on from the saved position: every hand is the saved
+        // one or what is left of it after the moves made since.
+        const auto& now = controller()->getCurrentState();
+        for (unsigned seat = 0; seat < 4; ++seat) {
+            const auto before = saved.getCollection(seat).getMask();
+            EXPECT_EQ(now.getCollection(seat).getMask() & ~before, 0u) << "seat " << seat;
+        }
         EXPECT_EQ(loaded->getControlPanel()->getProfiles()[2].getIndex(), profile);
     }
 }

@@ -35,19 +35,6 @@ protected:
         kartoval::ServiceLocator::deregisterAds();
         GameTableTest::TearDown();
     }
-    GameScene* openDealt(PointMode mode) {
-        GameScene* table = open(true, mode);
-        if (!table) {
-            return nullptr;
-        }
-        bool began = false;
-        const bool dealt = stepUntil([&] {
-            began = began || table->getControlPanel()->isDealing();
-            return began && !table->getControlPanel()->isDealing() &&
-                   store_->getLastSavedGame(mode) != nullptr;
-        }, 600);
-        return dealt ? table : nullptr;
-    }
     // Lets the computer seats (and the user's seat, by its first legal
     // move) play until the game is over.
     bool playOut(GameScene* table) {
@@ -65,21 +52,6 @@ protected:
                    !engine::core::ControllerManager::getInstance().getEventDispatcher()->getNextEvent();
         }, 60000);
     }
-    // Deals again (as continue does) while a deal ends at once in an
-    // instant win; false when four deals in a row did.
-    bool dealPlayable(GameScene* table) {
-        for (int deal = 0; deal < 4; ++deal) {
-            if (!controller()->getCurrentState().isOver()) {
-                return true;
-            }
-            table->restart();
-            if (!stepUntil([&] { return !table->getControlPanel()->isDealing(); }, 600)) {
-                return false;
-            }
-            frame();
-        }
-        return !controller()->getCurrentState().isOver();
-    }
     int deals() const { return ux::get<kartoval::data::DealsStartedInfo>(); }
 };
 
@@ -87,7 +59,7 @@ TEST_F(TableFaults, ContinueRestartsOnceWhateverTheAdCallbackDoes) {
     std::function<void()> held;
     kartoval::ServiceLocator::registerAdsAdmob(std::make_unique<HeldInterstitial>(&held));
     ux::set<kartoval::data::MoneyInfo>(1000000, 0u);
-    GameScene* table = openDealt(PointMode::CountCard);
+    GameScene* table = openDealt(true, PointMode::CountCard);
     ASSERT_NE(table, nullptr);
     ASSERT_TRUE(playOut(table));
     ASSERT_TRUE(stepUntil([&] { return table->getContinueButton()->isVisible(); }, 120));
@@ -115,7 +87,7 @@ TEST_F(TableFaults, AnAdCallbackAfterTheTableHasGoneDoesNothing) {
     std::function<void()> held;
     kartoval::ServiceLocator::registerAdsAdmob(std::make_unique<HeldInterstitial>(&held));
     ux::set<kartoval::data::MoneyInfo>(1000000, 0u);
-    GameScene* table = openDealt(PointMode::CountCard);
+    GameScene* table = openDealt(true, PointMode::CountCard);
     ASSERT_NE(table, nullptr);
     ASSERT_TRUE(playOut(table));
     ASSERT_TRUE(stepUntil([&] { return table->getContinueButton()->isVisible(); }, 120));
@@ -132,7 +104,7 @@ TEST_F(TableFaults, AnAdCallbackAfterTheTableHasGoneDoesNothing) {
 }
 
 TEST_F(TableFaults, FastPlayAndTheWholeStateSetTheSpeed) {
-    GameScene* table = openDealt(PointMode::Score);
+    GameScene* table = openDealt(true, PointMode::Score);
     ASSERT_NE(table, nullptr);
     ASSERT_TRUE(dealPlayable(table));
     kartoval::ControlPanel* panel = table->getControlPanel();
@@ -160,7 +132,7 @@ TEST_F(TableFaults, FastPlayAndTheWholeStateSetTheSpeed) {
 }
 
 TEST_F(TableFaults, AWholeStateAfterGameOverGivesTheHandBack) {
-    GameScene* table = openDealt(PointMode::Score);
+    GameScene* table = openDealt(true, PointMode::Score);
     ASSERT_NE(table, nullptr);
     ASSERT_TRUE(dealPlayable(table));
     ASSERT_TRUE(stepUntil([&] { return table->getUserPlayer()->isRegistered(); }, 60));

@@ -140,8 +140,12 @@ protected:
                 return true;
             }
             UserPlayer* user = table->getUserPlayer();
-            if (!dragged && user->isVisible() && !user->isTurnActive() &&
-                user->getCardSpriteCollection()->getCardSprites().size() >= 3) {
+            const auto& hand = user->getCardSpriteCollection()->getCardSprites();
+            if (!dragged && user->isVisible() && !user->isTurnActive() && hand.size() >= 3 &&
+                user->getNumberOfRunningActions() == 0 &&
+                std::none_of(hand.begin(), hand.end(), [](const CardSprite* sprite) {
+                    return sprite->isSelected() || sprite->getNumberOfRunningActions() > 0;
+                })) {
                 // Between turns a drag only lifts and lowers cards.
                 dragAcrossHand(user);
                 dragged = true;
@@ -277,6 +281,7 @@ TEST_F(WholeGame, ASecondTableFromARunningOneKeepsItsOwnController) {
     const auto* installed = engine::core::ControllerManager::getInstance().getController().get();
     EXPECT_TRUE(first->isRetired());
     ASSERT_TRUE(stepUntil([&] { return dealt(second); }));
+    ASSERT_TRUE(dealPlayable(second));
     EXPECT_EQ(engine::core::ControllerManager::getInstance().getController().get(), installed);
     EXPECT_EQ(GameScene::getLiveTable(), second);
     // The new table's game goes on: events flow and seats move.

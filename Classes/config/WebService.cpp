@@ -190,9 +190,10 @@ void WebService::callApi(const std::string& url, Completion completion,
 
 void WebService::onVerify(const stage::HttpResponse& response) {
     if (!response.succeeded) {
+        // The transfer's error text may name the service's host: not logged.
         stage::logAt(stage::LogLevel::Warning,
-                     "WebService: the configuration request failed (status %ld): %s",
-                     response.statusCode, response.errorText.c_str());
+                     "WebService: the configuration request failed (status %ld)",
+                     response.statusCode);
         return;
     }
     if (response.body.empty()) {

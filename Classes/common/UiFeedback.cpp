@@ -10,7 +10,7 @@ namespace kartoval {
 void playClickSound() {
 #ifdef KARTOVAL_HAS_SERVICES
     if (AudioInterface* audio = ServiceLocator::getAudio()) {
-        audio->playSoundEffect(0);
+        audio->playSoundEffect(SoundEffect::ButtonClick);
     }
 #endif
 }

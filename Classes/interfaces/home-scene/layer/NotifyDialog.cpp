@@ -10,6 +10,7 @@
 #include "common/SceneFileLoader.h"
 #include "common/SceneFiles.h"
 #include "common/UiFeedback.h"
+#include "config/RemoteLinks.h"
 #include "services/PlatformAgent.h"
 #include "stage/base/Log.h"
 #include "stage/ui/Text.h"
@@ -56,9 +57,7 @@ void NotifyDialog::setDescrition(const std::string& description) {
 
 void NotifyDialog::onTryButtonPressed() {
     playClickSound();
-    if (!PlatformAgent::getInstance().openURL(url_)) {
-        stage::logAt(stage::LogLevel::Warning, "NotifyDialog: the link is no web address; ignored");
-    }
+    openRemoteLink(url_);
     leaveOrClose();
 }
 

@@ -10,7 +10,9 @@
 namespace kartoval {
 namespace {
 
-bool usable(float factor) { return factor != 0.0f && std::isfinite(factor); }
+bool usable(float factor) {
+    return factor != 0.0f && std::isfinite(factor);
+}
 
 // The dip scale, or nothing (logged) when it cannot convert.
 bool dipScale(float& s) {

@@ -33,8 +33,8 @@ std::string bounded(std::string text, size_t limit, const char* what) {
     while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xc0) == 0x80) {
         --end;
     }
-    stage::logAt(stage::LogLevel::Warning, "Config: %s of %zu bytes cut to %zu", what,
-                 text.size(), end);
+    stage::logAt(stage::LogLevel::Warning, "Config: %s of %zu bytes cut to %zu", what, text.size(),
+                 end);
     text.resize(end);
     return text;
 }
@@ -43,8 +43,7 @@ std::string bounded(std::string text, size_t limit, const char* what) {
 // scalar belongs reads as the default.
 std::string textOf(const ValueMap& map, const char* name) {
     const Value& value = member(map, name);
-    return isScalar(value) ? bounded(value.asString(), Config::MaxTextBytes, name)
-                           : std::string();
+    return isScalar(value) ? bounded(value.asString(), Config::MaxTextBytes, name) : std::string();
 }
 
 std::string linkOf(const ValueMap& map, const char* name) {
@@ -81,8 +80,8 @@ std::map<std::string, bool> imagesOf(const ValueMap& entry) {
             continue;
         }
         if (images.size() == Config::MaxImages) {
-            stage::logAt(stage::LogLevel::Warning, "Config: pictures beyond %zu of an entry left out",
-                         Config::MaxImages);
+            stage::logAt(stage::LogLevel::Warning,
+                         "Config: pictures beyond %zu of an entry left out", Config::MaxImages);
             break;
         }
         images.emplace(url.asString(), false);
@@ -120,10 +119,18 @@ Config::Config() {
     versionCode = "1.0";
 }
 
-std::string Config::getBundleId() const { return staticText("getBundleId"); }
-std::string Config::getBuildCode() const { return staticText("getBuildCode"); }
-std::string Config::getUDID() const { return staticText("getUDID"); }
-std::string Config::getDeviceName() const { return staticText("getDeviceName"); }
+std::string Config::getBundleId() const {
+    return staticText("getBundleId");
+}
+std::string Config::getBuildCode() const {
+    return staticText("getBuildCode");
+}
+std::string Config::getUDID() const {
+    return staticText("getUDID");
+}
+std::string Config::getDeviceName() const {
+    return staticText("getDeviceName");
+}
 
 const stage::Size& Config::getDesignResolution() const {
     static const stage::Size design(480, 320);
@@ -132,9 +139,12 @@ const stage::Size& Config::getDesignResolution() const {
 
 ResourcesPackage Config::getResourcesPackage() const {
     switch (getScreenSize()) {
-    case 3: return ResourcesPackage::Ipadhd;
-    case 1: return ResourcesPackage::Iphone;
-    default: return ResourcesPackage::Iphonehd;
+    case 3:
+        return ResourcesPackage::Ipadhd;
+    case 1:
+        return ResourcesPackage::Iphone;
+    default:
+        return ResourcesPackage::Iphonehd;
     }
 }
 
@@ -148,7 +158,8 @@ bool Config::onUpdate(const std::string& body) {
     }
     const ValueMap& answer = parsed.asValueMap();
     if (!answer.contains("Code")) {
-        stage::logAt(stage::LogLevel::Warning, "Config: the answer has no \"Code\"; nothing changes");
+        stage::logAt(stage::LogLevel::Warning,
+                     "Config: the answer has no \"Code\"; nothing changes");
         return false;
     }
     apiStatusCode = intOf(answer, "Code");
@@ -171,12 +182,14 @@ std::map<int, AppEvent> Config::_parseEvent(const stage::Value& value) const {
     std::map<int, AppEvent> entries;
     for (const Value& element : value.asValueVector()) {
         if (element.getType() != Value::Type::Map) {
-            stage::logAt(stage::LogLevel::Warning, "Config: an entry that is not an object is left out");
+            stage::logAt(stage::LogLevel::Warning,
+                         "Config: an entry that is not an object is left out");
             continue;
         }
         AppEvent entry = entryOf(element.asValueMap());
         if (!entries.contains(entry.id) && entries.size() == MaxEntries) {
-            stage::logAt(stage::LogLevel::Warning, "Config: entries beyond %zu left out", MaxEntries);
+            stage::logAt(stage::LogLevel::Warning, "Config: entries beyond %zu left out",
+                         MaxEntries);
             break;
         }
         entry.iSReadyForShow();

@@ -3,11 +3,11 @@
 #include "config/Config.h"
 #include "config/ConfigSettings.h"
 #include "stage/base/Log.h"
+#include "stage/events/EventDispatcher.h"
 #include "stage/network/HttpClient.h"
 #include "stage/platform/Application.h"
 #include "stage/platform/FileUtils.h"
 #include "stage/render/Image.h"
-#include "stage/events/EventDispatcher.h"
 #include "stage/scene/Director.h"
 
 #include <algorithm>
@@ -49,8 +49,8 @@ std::string defaultServiceBase() {
 
 bool decodesAsPicture(const std::string& body) {
     stage::RefPtr<stage::Image> image = stage::create<stage::Image>();
-    return image && image->initWithImageData(reinterpret_cast<const uint8_t*>(body.data()),
-                                             body.size());
+    return image &&
+           image->initWithImageData(reinterpret_cast<const uint8_t*>(body.data()), body.size());
 }
 
 } // namespace
@@ -89,7 +89,9 @@ WebService* WebService::gI() {
     return &instance;
 }
 
-WebService::WebService() { reset(); }
+WebService::WebService() {
+    reset();
+}
 
 void WebService::reset() {
     requestCode_ = defaultRequestCode;
@@ -111,7 +113,9 @@ void WebService::setClock(std::function<uint64_t()> microsecondsNow) {
     clock_ = microsecondsNow ? std::move(microsecondsNow) : systemMicroseconds;
 }
 
-void WebService::setHttpClient(stage::HttpClient* client) { client_ = client; }
+void WebService::setHttpClient(stage::HttpClient* client) {
+    client_ = client;
+}
 
 stage::HttpClient& WebService::client() const {
     return client_ ? *client_ : stage::HttpClient::getInstance();

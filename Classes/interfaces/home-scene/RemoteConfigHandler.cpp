@@ -106,8 +106,12 @@ bool showHeldRemotePrompt() {
     return true;
 }
 
-bool hasHeldRemotePrompt() { return handling().held.has_value(); }
+bool hasHeldRemotePrompt() {
+    return handling().held.has_value();
+}
 
-void resetRemoteConfigHandling() { handling() = {}; }
+void resetRemoteConfigHandling() {
+    handling() = {};
+}
 
 } // namespace kartoval

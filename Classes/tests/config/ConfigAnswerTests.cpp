@@ -3,7 +3,6 @@
 // and hostile answers (wrong kinds, huge texts, too many entries).
 
 #include "ConfigFixture.h"
-
 #include "UXMd5.h"
 #include "stage/base/Log.h"
 
@@ -83,9 +82,9 @@ TEST_F(ConfigTest, TheVerifyQueryHoldsTheElevenKeysInOrder) {
     for (const auto& [key, value] : queryOf(url)) {
         keys.push_back(key);
     }
-    EXPECT_EQ(keys, (std::vector<std::string>{"partner", "bundleid", "store", "vcode", "cer",
-                                              "bversion", "bcode", "did", "dname", "lang",
-                                              "tick"}));
+    EXPECT_EQ(keys,
+              (std::vector<std::string>{"partner", "bundleid", "store", "vcode", "cer", "bversion",
+                                        "bcode", "did", "dname", "lang", "tick"}));
     const auto query = queryOf(url);
     EXPECT_EQ(query[1].second, "com.zimtel.fenmarsh");
     EXPECT_EQ(query[8].second, "");
@@ -123,13 +122,13 @@ TEST_F(ConfigTest, TheRequestCodeIsPluggable) {
 
 TEST_F(ConfigTest, TheDefaultRequestCodeFollowsItsFormula) {
     kartoval::WebService::RequestFields fields;
-    fields.partner = "abc";          // 3
-    fields.bundleid = "com.x";       // 5
-    fields.vcode = "1.0";            // 3
-    fields.bcode = "12";             // 2
-    fields.did = "dev";              // 3
-    fields.bversion = "1.0.0";       // 5
-    fields.lang = "vi";              // 2
+    fields.partner = "abc";    // 3
+    fields.bundleid = "com.x"; // 5
+    fields.vcode = "1.0";      // 3
+    fields.bcode = "12";       // 2
+    fields.did = "dev";        // 3
+    fields.bversion = "1.0.0"; // 5
+    fields.lang = "vi";        // 2
     fields.tick = "1700000000123456";
     const unsigned long long tick = 1700000000123456ull;
     const std::string expected = std::to_string(8 * (tick % 97 + 1)) +
@@ -218,8 +217,8 @@ TEST_F(ConfigTest, AnEntryWhosePicturesAreCachedIsReadyAtOnce) {
     writeFile(kartoval::imageCachePath(a), configtest::pngBytes());
     // A JPEG under a ".png" name: pictures are known by their bytes.
     writeFile(kartoval::imageCachePath(b), configtest::jpegBytes());
-    ASSERT_TRUE(config().onUpdate(R"({"Code": 1, "Info": {"Events": [{"ID": 1, "ImgUrls": [")" +
-                                  a + "\", \"" + b + R"("]}, {"ID": 2, "ImgUrls": [")" + a +
+    ASSERT_TRUE(config().onUpdate(R"({"Code": 1, "Info": {"Events": [{"ID": 1, "ImgUrls": [")" + a +
+                                  "\", \"" + b + R"("]}, {"ID": 2, "ImgUrls": [")" + a +
                                   R"(", "https://img.example/missing.png"]}]}})"));
     auto events = config().getAppVersion().events;
     EXPECT_TRUE(events.at(1).images.at(a));
@@ -242,10 +241,18 @@ TEST_F(ConfigTest, AFileThatIsNoPictureDoesNotCountAsCached) {
 TEST_F(ConfigTest, AnswersThatAreNoConfigurationChangeNothing) {
     ASSERT_TRUE(config().onUpdate(FullAnswer));
     const unsigned taken = config().getAnswerNumber();
-    const std::string deep = "{\"Code\": 5, \"Info\": " + std::string(10000, '[') +
-                             std::string(10000, ']') + "}";
-    const std::string refused[] = {"", "5", "[1, 2]", "{}", "not json", R"({"Code": 5, "Mess)",
-                                   R"({"Message": "no code"})", deep, "\"text\"", "null"};
+    const std::string deep =
+        "{\"Code\": 5, \"Info\": " + std::string(10000, '[') + std::string(10000, ']') + "}";
+    const std::string refused[] = {"",
+                                   "5",
+                                   "[1, 2]",
+                                   "{}",
+                                   "not json",
+                                   R"({"Code": 5, "Mess)",
+                                   R"({"Message": "no code"})",
+                                   deep,
+                                   "\"text\"",
+                                   "null"};
     stage::LogCapture log;
     for (const std::string& body : refused) {
         EXPECT_FALSE(config().onUpdate(body)) << body.substr(0, 40);
@@ -290,8 +297,8 @@ TEST_F(ConfigTest, HugeTextsAreCutAndHugeListsBounded) {
     const std::string longLink = "https://example.com/" + std::string(Config::MaxLinkBytes, 'a');
     std::string events;
     for (int id = 0; id < 100; ++id) {
-        events += (id ? "," : "") + std::string("{\"ID\": ") + std::to_string(id) +
-                  ", \"ImgUrls\": [";
+        events +=
+            (id ? "," : "") + std::string("{\"ID\": ") + std::to_string(id) + ", \"ImgUrls\": [";
         for (int i = 0; i < 20; ++i) {
             events += (i ? ",\"" : "\"") + std::string("https://img.example/") +
                       std::to_string(id) + "-" + std::to_string(i) + ".png\"";

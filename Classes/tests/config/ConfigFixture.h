@@ -5,9 +5,9 @@
 // choice, no answer taken yet, and every seam of the web service restored
 // when the test ends.
 
+#include "Pictures.h"
 #include "config/Config.h"
 #include "config/WebService.h"
-#include "Pictures.h"
 #include "files/FilesFixture.h"
 #include "stage/plugin/DesktopJavaSide.h"
 #include "stage/plugin/JavaSide.h"

@@ -2,7 +2,6 @@
 // addresses or packages of the promotions list.
 
 #include "ConfigFixture.h"
-
 #include "config/RemoteLinks.h"
 #include "stage/base/Log.h"
 
@@ -57,9 +56,9 @@ TEST_F(RemoteLinks, APromotionOpensItsInstalledAppElseItsWebLink) {
         bool opened;
         const char* logged;
     } cases[] = {
-        {7, true, nullptr},                      // installed: the app
+        {7, true, nullptr},                              // installed: the app
         {8, true, "open URL https://example.com/zorin"}, // not installed: the page
-        {9, false, "no web address"},            // neither is acceptable
+        {9, false, "no web address"},                    // neither is acceptable
         {10, false, "no web address"},
         {11, false, "no promotion 11"},
     };

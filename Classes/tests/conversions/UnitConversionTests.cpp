@@ -1,9 +1,8 @@
 // Lengths between dp, pixels and points on a 1080 x 720 frame showing the
 // 480 x 320 design, and rotations and scales along a chain of nodes.
 
-#include "common/UnitConversions.h"
-
 #include "StageFixture.h"
+#include "common/UnitConversions.h"
 #include "stage/base/Log.h"
 #include "stage/plugin/DesktopJavaSide.h"
 #include "stage/scene/Node.h"

@@ -3,7 +3,6 @@
 // headless into PNGs for people to look at (the build's snapshots folder).
 
 #include "GameDialogFixture.h"
-
 #include "interfaces/home-scene/layer/ExitDialog.h"
 #include "interfaces/home-scene/layer/NotifyDialog.h"
 #include "stage/render/Sprite.h"

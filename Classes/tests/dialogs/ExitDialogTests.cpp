@@ -3,9 +3,8 @@
 // outside closes it without one.
 
 #include "GameDialogFixture.h"
-
-#include "interfaces/home-scene/layer/ExitDialog.h"
 #include "common/UnitConversions.h"
+#include "interfaces/home-scene/layer/ExitDialog.h"
 
 namespace {
 

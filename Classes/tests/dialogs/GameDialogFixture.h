@@ -10,11 +10,11 @@
 #include "UXBackButtonComponent.h"
 #include "UXData.h"
 #include "UXDataHandler.h"
-#include "components/DataIds.h"
 #include "UXDialogManager.h"
 #include "UXDialogTree.h"
 #include "UXNodeUtils.h"
 #include "common/LanguageSwitcher.h"
+#include "components/DataIds.h"
 #include "config/Config.h"
 #include "config/WebService.h"
 #include "interfaces/home-scene/RemoteConfigHandler.h"
@@ -23,10 +23,10 @@
 #include "services/ServiceLocator.h"
 #include "stage/audio/AudioRecorder.h"
 #include "stage/base/MainThreadQueue.h"
-#include "stage/plugin/DesktopJavaSide.h"
-#include "stage/plugin/JavaSide.h"
 #include "stage/platform/FileUtils.h"
 #include "stage/platform/Resources.h"
+#include "stage/plugin/DesktopJavaSide.h"
+#include "stage/plugin/JavaSide.h"
 #include "stage/render/Image.h"
 #include "stage/render/OffscreenView.h"
 #include "stage/render/SpriteFrameCache.h"
@@ -157,9 +157,8 @@ protected:
     template <typename T>
     static int count() {
         int n = 0;
-        ux::doRecursively(director().getRunningScene(), [&n](stage::Node* node) {
-            n += dynamic_cast<T*>(node) != nullptr;
-        });
+        ux::doRecursively(director().getRunningScene(),
+                          [&n](stage::Node* node) { n += dynamic_cast<T*>(node) != nullptr; });
         return n;
     }
 
@@ -179,8 +178,10 @@ protected:
         director().handleKey(stage::KeyCode::Back, false);
     }
 
-    bool leftTheApp() const { return !javaSide->callsTo("Platform").empty() &&
-                                     javaSide->callsTo("Platform").back().method == "finishActivity"; }
+    bool leftTheApp() const {
+        return !javaSide->callsTo("Platform").empty() &&
+               javaSide->callsTo("Platform").back().method == "finishActivity";
+    }
 
     // Where the PNGs people look at go: the build's snapshot folder.
     static std::filesystem::path snapshotPath(const std::string& name) {

@@ -3,7 +3,6 @@
 // answer, the prompt held across the splash, and the picture downloads.
 
 #include "GameDialogFixture.h"
-
 #include "common/MultilingualLabel.h"
 #include "interfaces/home-scene/layer/NotifyDialog.h"
 #include "stage/base/Log.h"
@@ -37,7 +36,8 @@ protected:
 };
 
 TEST_F(NotifyDialogTest, AServerNoticeShowsTheRawMessageAndLeavesFromEitherButton) {
-    answer(R"({"Code": -1, "Message": "Server closed for maintenance", "Url": "https://example.com/n",
+    answer(
+        R"({"Code": -1, "Message": "Server closed for maintenance", "Url": "https://example.com/n",
                "Info": {"VersionCode": "1.0"}})");
     NotifyDialog* dialog = shown();
     ASSERT_NE(dialog, nullptr);
@@ -104,8 +104,8 @@ TEST_F(NotifyDialogTest, AMandatoryUpdateIsNotPutAsideByATapOutsideOrTheBackKey)
 }
 
 TEST_F(NotifyDialogTest, LinksThatAreNoWebAddressesAreNotOpened) {
-    for (const char* link : {"javascript:alert(1)", "intent://scan/#Intent;end", "file:///etc/passwd",
-                             "market://details?id=x", ""}) {
+    for (const char* link : {"javascript:alert(1)", "intent://scan/#Intent;end",
+                             "file:///etc/passwd", "market://details?id=x", ""}) {
         SCOPED_TRACE(link);
         kartoval::resetRemoteConfigHandling();
         answer(update("1.1", false, link));

@@ -30,7 +30,9 @@ ExitDialog* ExitDialog::openNode() {
     return readSceneFileAs<ExitDialog>(library, SceneFile);
 }
 
-ExitDialog* ExitDialog::create() { return stage::create<ExitDialog>(); }
+ExitDialog* ExitDialog::create() {
+    return stage::create<ExitDialog>();
+}
 
 ExitDialog::ExitDialog() : BackButtonListener(this) {}
 
@@ -47,7 +49,9 @@ void ExitDialog::onEnter() {
     trackScreen(ScreenName);
 }
 
-void ExitDialog::onExit() { Dialog::onExit(); }
+void ExitDialog::onExit() {
+    Dialog::onExit();
+}
 
 void ExitDialog::onYesButtonPressed() {
     playClickSound();
@@ -80,8 +84,8 @@ void ExitDialog::calculateAdsSpace() {
     const stage::Vec2 high = adsSpace_->convertToWorldSpace(
         {local.origin.x + local.size.width, local.origin.y + local.size.height});
     const float windowHeight = stage::Director::getInstance().getWinSize().height;
-    ServiceLocator::getAds()->showNativeExpressAd(std::abs(high.x - low.x), std::abs(high.y - low.y),
-                                                  std::min(low.x, high.x),
+    ServiceLocator::getAds()->showNativeExpressAd(std::abs(high.x - low.x),
+                                                  std::abs(high.y - low.y), std::min(low.x, high.x),
                                                   windowHeight - std::max(low.y, high.y));
 }
 

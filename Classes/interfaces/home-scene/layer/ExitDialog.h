@@ -8,8 +8,8 @@
 
 #include "UXBackButtonListener.h"
 #include "UXDialog.h"
-#include "stage/events/EventListener.h"
 #include "UXUiWidgetLoader.h"
+#include "stage/events/EventListener.h"
 #include "stage/math/Geometry.h"
 #include "stage/scenefile/OwnerHooks.h"
 

@@ -26,7 +26,9 @@ NotifyDialog* NotifyDialog::openNode() {
     return readSceneFileAs<NotifyDialog>(library, SceneFile);
 }
 
-NotifyDialog* NotifyDialog::create() { return stage::create<NotifyDialog>(); }
+NotifyDialog* NotifyDialog::create() {
+    return stage::create<NotifyDialog>();
+}
 
 NotifyDialog::NotifyDialog() : BackButtonListener(this) {}
 
@@ -43,7 +45,9 @@ void NotifyDialog::onEnter() {
     trackScreen(ScreenName);
 }
 
-void NotifyDialog::onExit() { Dialog::onExit(); }
+void NotifyDialog::onExit() {
+    Dialog::onExit();
+}
 
 void NotifyDialog::setDescrition(const std::string& description) {
     if (descriptionLabelMulti_) {
@@ -61,7 +65,9 @@ void NotifyDialog::onTryButtonPressed() {
     leaveOrClose();
 }
 
-void NotifyDialog::onNoButtonPressed() { leaveOrClose(); }
+void NotifyDialog::onNoButtonPressed() {
+    leaveOrClose();
+}
 
 void NotifyDialog::leaveOrClose() {
     if (mustUpdate_) {

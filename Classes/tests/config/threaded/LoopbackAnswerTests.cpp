@@ -4,7 +4,6 @@
 // the HTTP client's worker thread and the main-thread queue, as in the app.
 
 #include "../ConfigFixture.h"
-
 #include "stage/base/Log.h"
 #include "stage/base/MainThreadQueue.h"
 #include "stage/events/EventDispatcher.h"
@@ -166,17 +165,17 @@ TEST_F(LoopbackConfig, BrokenAndHostileAnswersLeaveTheConfigurationAsItWas) {
         {"204 no content", reply(204, "")},
         {"truncated JSON", reply(200, R"({"Code": -1, "Message": "cut", "Info": {"Vers)")},
         {"body cut by the connection", truncatedStream},
-        {"10,000-deep nesting",
-         reply(200, "{\"Code\": -1, \"Info\": " + std::string(10000, '[') +
-                        std::string(10000, ']') + "}")},
-        {"deep object nesting",
-         reply(200, [] {
-             std::string text;
-             for (int i = 0; i < 10000; ++i) {
-                 text += "{\"a\":";
-             }
-             return "{\"Code\": -1, \"x\": " + text + "1" + std::string(10000, '}') + "}";
-         }())},
+        {"10,000-deep nesting", reply(200, "{\"Code\": -1, \"Info\": " + std::string(10000, '[') +
+                                               std::string(10000, ']') + "}")},
+        {"deep object nesting", reply(200,
+                                      [] {
+                                          std::string text;
+                                          for (int i = 0; i < 10000; ++i) {
+                                              text += "{\"a\":";
+                                          }
+                                          return "{\"Code\": -1, \"x\": " + text + "1" +
+                                                 std::string(10000, '}') + "}";
+                                      }())},
         {"not an object", reply(200, "[{\"Code\": -1}]")},
         {"no code", reply(200, R"({"Message": "no code"})")},
         {"HTML", reply(200, "<!doctype html><p>captive portal</p>")},
@@ -229,9 +228,9 @@ TEST_F(LoopbackConfig, APictureIsStoredWholeAndAnnounced) {
     server.route("/p.jpg", reply(200, configtest::jpegBytes()));
     download("/e.png", 3, true);
     download("/p.jpg", 8, false);
-    EXPECT_EQ(imagesDone, (std::vector<std::pair<std::string, int>>{
-                              {"download_event_image_done", 3},
-                              {"download_promote_image_done", 8}}));
+    EXPECT_EQ(imagesDone,
+              (std::vector<std::pair<std::string, int>>{{"download_event_image_done", 3},
+                                                        {"download_promote_image_done", 8}}));
     const std::string path = kartoval::imageCachePath(server.url("/e.png"));
     EXPECT_EQ(files().getStringFromFile(path), png);
     // Both under ".png" (the URLs hold a '.'), one of them a JPEG.

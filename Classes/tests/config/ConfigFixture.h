@@ -9,6 +9,7 @@
 #include "config/Config.h"
 #include "config/WebService.h"
 #include "files/FilesFixture.h"
+#include "stage/base/Ref.h"
 #include "stage/plugin/DesktopJavaSide.h"
 #include "stage/plugin/JavaSide.h"
 
@@ -30,6 +31,8 @@ protected:
         kartoval::WebService::gI()->reset();
         kartoval::Config::getInstance()->resetAnswer();
         stage::setJavaSide(nullptr);
+        // Pictures decoded outside a frame are autoreleased like in one.
+        stage::AutoreleasePool::getInstance().clear();
         FilesTest::TearDown();
     }
 

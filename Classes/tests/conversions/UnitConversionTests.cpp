@@ -73,6 +73,7 @@ protected:
         root->addChild(middle.get());
         middle->addChild(leaf.get());
     }
+    void TearDown() override { stage::AutoreleasePool::getInstance().clear(); }
     stage::RefPtr<stage::Node> root = stage::Node::create();
     stage::RefPtr<stage::Node> middle = stage::Node::create();
     stage::RefPtr<stage::Node> leaf = stage::Node::create();

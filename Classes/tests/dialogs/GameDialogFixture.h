@@ -18,8 +18,8 @@
 #include "config/Config.h"
 #include "config/WebService.h"
 #include "interfaces/home-scene/RemoteConfigHandler.h"
-#include "services/AnalyticsInterface.h"
 #include "services/AudioFactory.h"
+#include "services/NullAnalytics.h"
 #include "services/ServiceLocator.h"
 #include "stage/audio/AudioRecorder.h"
 #include "stage/base/MainThreadQueue.h"
@@ -47,18 +47,12 @@ namespace dialogtest {
 constexpr float Frame = 1.0f / 60;
 
 // Notes every screen name it is told.
-class ScreenNotes : public kartoval::AnalyticsInterface {
+class ScreenNotes : public kartoval::NullAnalytics {
 public:
     explicit ScreenNotes(std::vector<std::string>* screens) : screens_(screens) {}
     void trackScreen(const std::string& screenName) const override {
         screens_->push_back(screenName);
     }
-    void trackEvent(const std::string&, const std::string&, const std::string&,
-                    float) const override {}
-    void trackEcommerce(const std::string&, const std::string&, const std::string&, float,
-                        bool) const override {}
-    void trackGameStart(const std::string&, const std::string&) const override {}
-    void trackGameEnd(const std::string&, const std::string&, int) const override {}
 
 private:
     std::vector<std::string>* screens_;

@@ -24,7 +24,9 @@ AppRateDialog* AppRateDialog::openNode() {
     return readSceneFileAs<AppRateDialog>(library, SceneFile);
 }
 
-AppRateDialog* AppRateDialog::create() { return stage::create<AppRateDialog>(); }
+AppRateDialog* AppRateDialog::create() {
+    return stage::create<AppRateDialog>();
+}
 
 AppRateDialog::AppRateDialog() : BackButtonListener(this) {}
 

@@ -5,37 +5,20 @@
 #include "common/AppRateDialog.h"
 #include "common/WallClock.h"
 #include "components/BuildKeys.h"
+#include "services/PlatformAgent.h"
 #include "stage/base/Log.h"
 #include "stage/platform/Application.h"
 
-#if __has_include("services/PlatformAgent.h")
-#include "services/PlatformAgent.h"
-#define KARTOVAL_HAS_PLATFORM_AGENT 1
-#elif __has_include("common/PlatformAgent.h")
-#include "common/PlatformAgent.h"
-#define KARTOVAL_HAS_PLATFORM_AGENT 1
-#endif
-
 namespace kartoval {
-
-namespace {
-
-std::string installedVersionCode() {
-#ifdef KARTOVAL_HAS_PLATFORM_AGENT
-    return PlatformAgent::getInstance().getVersionCode();
-#else
-    return "1";
-#endif
-}
-
-} // namespace
 
 AppRateManager& AppRateManager::getInstance() {
     static AppRateManager instance;
     return instance;
 }
 
-void AppRateManager::initialize() { initialize(installedVersionCode()); }
+void AppRateManager::initialize() {
+    initialize(PlatformAgent::getInstance().getVersionCode());
+}
 
 void AppRateManager::initialize(const std::string& currentVersion) {
     if (initialized_) {

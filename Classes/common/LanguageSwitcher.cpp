@@ -55,9 +55,11 @@ void LanguageSwitcher::changeLanguage(Language language) {
     // A holder's setText may make or destroy holders: walk a copy, and skip
     // the ones that left meanwhile. Holders made meanwhile read the new
     // language at construction.
-    const std::vector<MultilingualDelegate*> walk(delegates_.begin(), delegates_.end());
-    for (MultilingualDelegate* delegate : walk) {
-        if (delegates_.count(delegate)) {
+    const std::vector<std::pair<MultilingualDelegate*, std::uint64_t>> walk(delegates_.begin(),
+                                                                            delegates_.end());
+    for (const auto& [delegate, registration] : walk) {
+        const auto live = delegates_.find(delegate);
+        if (live != delegates_.end() && live->second == registration) {
             delegate->setLanguage(language);
         }
     }
@@ -107,7 +109,7 @@ std::string LanguageSwitcher::getText(Language language, const std::string& key,
 }
 
 void LanguageSwitcher::addDelegate(MultilingualDelegate* delegate) {
-    delegates_.insert(delegate);
+    delegates_.try_emplace(delegate, ++registrations_);
 }
 
 void LanguageSwitcher::removeDelegate(MultilingualDelegate* delegate) {

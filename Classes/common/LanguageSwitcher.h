@@ -14,9 +14,10 @@
 #include "UXDataInfo.h"
 #include "components/DataIds.h"
 
+#include <cstdint>
 #include <map>
 #include <string>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 namespace kartoval {
@@ -71,7 +72,11 @@ private:
     LanguageSwitcher() = default;
 
     std::map<std::string, std::map<Language, std::string>> dictionary_;
-    std::unordered_set<MultilingualDelegate*> delegates_;
+    // The live holders, each with the number of its registration: a holder
+    // made during a walk at the address of one destroyed during it is not
+    // the one the walk saw.
+    std::unordered_map<MultilingualDelegate*, std::uint64_t> delegates_;
+    std::uint64_t registrations_ = 0;
 };
 
 } // namespace kartoval

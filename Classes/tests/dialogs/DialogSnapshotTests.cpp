@@ -21,25 +21,32 @@ class DialogSnapshot : public GameDialogTest, public ::testing::WithParamInterfa
 protected:
     void SetUp() override {
         GameDialogTest::SetUp();
-        useLanguage(GetParam().language);
+        if (HasFatalFailure()) {
+            return;
+        }
+        switcher().changeLanguage(GetParam().language);
         stage::Sprite* table = stage::Sprite::create("background-0.jpg");
         ASSERT_NE(table, nullptr);
         table->setPosition({240, 160});
         scene->addChild(table);
+        tableCorner = resourcetest::meanIn(*stage->draw(), 1, {0, 0, 20, 20});
     }
+
+    stage::Color4B tableCorner;
 
     // Draws the shown dialog, writes the PNG and checks that the window's
     // corner is dimmed and the dialog's middle is not the table.
     void snap(const std::string& what) {
         runFrames(3);
-        const auto image = draw();
+        const auto image = stage->draw();
         ASSERT_NE(image, nullptr);
         const std::string name = "game-dialogs-" + what + "-" + GetParam().name + ".png";
         EXPECT_TRUE(image->saveToFile(snapshotPath(name).string()));
-        // Dimmed corner: 100/255 of black over the table.
-        const uint32_t corner = image->pixelAt(4, 4);
-        EXPECT_LT(static_cast<int>(corner >> 24), 200);
-        EXPECT_NE(image->pixelAt(480, 320), corner);
+        // The corner is the table under the backdrop's 100/255 of black; the
+        // middle is the dialog.
+        const stage::Color4B dimmed = resourcetest::meanIn(*image, 1, {0, 0, 20, 20});
+        EXPECT_NEAR(dimmed.g, tableCorner.g * 155 / 255, 3);
+        EXPECT_NE(resourcetest::meanIn(*image, 1, {230, 150, 20, 20}).b, dimmed.b);
     }
 };
 

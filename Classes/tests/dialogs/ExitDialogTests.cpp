@@ -39,7 +39,7 @@ TEST_F(ExitDialogTest, YesPlaysTheClickThenLeavesTheApp) {
     ExitDialog* dialog = open();
     ASSERT_NE(dialog, nullptr);
     dialog->onYesButtonPressed();
-    ASSERT_EQ(audio.playedEffects().size(), 1u);
+    ASSERT_EQ(playedEffects().size(), 1u);
     EXPECT_TRUE(leftTheApp());
 }
 
@@ -50,10 +50,10 @@ TEST_F(ExitDialogTest, NoAndTheBackKeyCloseItWithTheClick) {
     runFrames(3);
     EXPECT_EQ(find<ExitDialog>(), nullptr);
     ASSERT_NE(open(), nullptr);
-    pressBackKey();
+    pressBack();
     runFrames(3);
     EXPECT_EQ(find<ExitDialog>(), nullptr);
-    EXPECT_EQ(audio.playedEffects().size(), 2u);
+    EXPECT_EQ(playedEffects().size(), 2u);
     EXPECT_FALSE(leftTheApp());
 }
 
@@ -62,7 +62,7 @@ TEST_F(ExitDialogTest, ATapOutsideClosesItWithoutASound) {
     tapAt({10, 10});
     runFrames(3);
     EXPECT_EQ(find<ExitDialog>(), nullptr);
-    EXPECT_TRUE(audio.playedEffects().empty());
+    EXPECT_TRUE(playedEffects().empty());
     EXPECT_FALSE(leftTheApp());
 }
 

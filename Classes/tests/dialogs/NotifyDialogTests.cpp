@@ -51,7 +51,7 @@ TEST_F(NotifyDialogTest, AServerNoticeShowsTheRawMessageAndLeavesFromEitherButto
     EXPECT_EQ(screens, (std::vector<std::string>{"Notify dialog"}));
     dialog->onNoButtonPressed();
     EXPECT_TRUE(leftTheApp());
-    EXPECT_TRUE(audio.playedEffects().empty()); // No plays no click
+    EXPECT_TRUE(playedEffects().empty()); // No plays no click
 }
 
 TEST_F(NotifyDialogTest, AnOptionalUpdateOpensTheLinkAndCloses) {
@@ -64,7 +64,7 @@ TEST_F(NotifyDialogTest, AnOptionalUpdateOpensTheLinkAndCloses) {
     stage::LogCapture log;
     dialog->onTryButtonPressed();
     EXPECT_TRUE(log.contains("open URL https://example.com/store"));
-    EXPECT_EQ(audio.playedEffects().size(), 1u);
+    EXPECT_EQ(playedEffects().size(), 1u);
     runFrames(3);
     EXPECT_EQ(shown(), nullptr);
     EXPECT_FALSE(leftTheApp());
@@ -91,7 +91,7 @@ TEST_F(NotifyDialogTest, AMandatoryUpdateIsNotPutAsideByATapOutsideOrTheBackKey)
     NotifyDialog* dialog = shown();
     ASSERT_NE(dialog, nullptr);
     tapAt({10, 10});
-    pressBackKey();
+    pressBack();
     runFrames(5);
     EXPECT_EQ(shown(), dialog);
     EXPECT_TRUE(dialog->isActive());

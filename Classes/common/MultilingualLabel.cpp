@@ -1,0 +1,36 @@
+#include "common/MultilingualLabel.h"
+
+#include "common/FontAliases.h"
+
+namespace kartoval {
+
+MultilingualLabel* MultilingualLabel::create() {
+    return stage::create<MultilingualLabel>();
+}
+
+bool MultilingualLabel::init() {
+    return Text::init();
+}
+
+void MultilingualLabel::setText(const std::string& text) {
+    setString(text);
+}
+
+std::string MultilingualLabel::getText() const {
+    return getString();
+}
+
+void MultilingualLabel::setAliasedFontName(const std::string& requested) {
+    setFontName(FontAliases::resolve(requested));
+}
+
+void MultilingualLabel::onNodeLoaded(stage::Node* node, stage::scenefile::NodeLoader* loader) {
+    MultilingualText::onNodeLoaded(node, loader);
+    setAliasedFontName(getFontName());
+}
+
+stage::ui::Widget* MultilingualLabel::makeCloneInstance() const {
+    return create();
+}
+
+} // namespace kartoval

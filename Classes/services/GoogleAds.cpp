@@ -3,7 +3,7 @@
 #include "VelbrookPluginManager.h"
 #include "services/NullAds.h"
 #include "stage/base/Log.h"
-#include "stage/plugin/PlatformProtocol.h"
+#include "services/PlatformAgent.h"
 #include "stage/scene/Director.h"
 
 namespace kartoval {
@@ -26,7 +26,7 @@ float pixelsPerPoint() {
     return frameWidth > 0 && winWidth > 0 ? frameWidth / winWidth : 1.0f;
 }
 float pixelsPerDp() {
-    const float scale = stage::PlatformProtocol().getDipScale();
+    const float scale = PlatformAgent::getInstance().getDipScale();
     return scale > 0 ? scale : 1.0f;
 }
 // Truncated toward zero, as the Java side takes whole units.

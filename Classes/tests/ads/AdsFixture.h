@@ -5,6 +5,7 @@
 
 #include "StageFixture.h"
 #include "VelbrookPluginManager.h"
+#include "services/AdsInterface.h"
 #include "stage/base/MainThreadQueue.h"
 #include "stage/plugin/DesktopJavaSide.h"
 
@@ -71,6 +72,18 @@ protected:
             }
         }
         return selected;
+    }
+
+    // Both kinds of show request are answered inside the call: the
+    // interstitial's callback once, the rewarded video's once without a
+    // reward.
+    static void expectAnsweredAtOnceWithoutAnAd(kartoval::AdsInterface& ads) {
+        int ended = 0;
+        std::vector<bool> earned;
+        ads.showInterstitialAd([&] { ++ended; });
+        ads.showRewardedVideo([&](bool reward) { earned.push_back(reward); });
+        EXPECT_EQ(ended, 1);
+        EXPECT_EQ(earned, std::vector<bool>{false});
     }
 
     std::shared_ptr<stage::DesktopJavaSide> javaSide;

@@ -72,12 +72,7 @@ TEST_F(Admob, LoadsRotateThroughTheIdsInTheirOrder) {
 TEST_F(Admob, WithNoAdReadyTheCallbackRunsAtOnceAndTheNextAdLoads) {
     auto ads = make();
     javaSide->clearCalls();
-    int ended = 0;
-    Rewards rewards;
-    ads->showInterstitialAd([&] { ++ended; });
-    ads->showRewardedVideo(rewards.callback("video"));
-    EXPECT_EQ(ended, 1);
-    EXPECT_EQ(rewards.entries, Lines{"video -"});
+    expectAnsweredAtOnceWithoutAnAd(*ads);
     EXPECT_EQ(callsTo("AdsAdmob"), (Lines{"hasInterstitialAd", "loadInterstitialAd I",
                                           "hasRewardedAd", "loadRewardedAd R"}));
 }
@@ -246,12 +241,7 @@ TEST_F(Admob, WithoutThePluginItActsAsTheNullService) {
     stage::LogCapture log;
     auto ads = make();
     EXPECT_TRUE(log.contains("no AdMob plugin"));
-    int ended = 0;
-    Rewards rewards;
-    ads->showInterstitialAd([&] { ++ended; });
-    ads->showRewardedVideo(rewards.callback("video"));
-    EXPECT_EQ(ended, 1);
-    EXPECT_EQ(rewards.entries, Lines{"video -"});
+    expectAnsweredAtOnceWithoutAnAd(*ads);
     EXPECT_FALSE(ads->hasInterstitialAd());
     EXPECT_FALSE(ads->hasRewardedVideo());
     EXPECT_FLOAT_EQ(ads->getBannerAdSize().width, 0);

@@ -43,12 +43,7 @@ TEST_F(Unity, ConstructionConfiguresTheNetworkAndTheCallsUsePlacements) {
 TEST_F(Unity, WithNoAdReadyTheCallbackRunsAtOnceAndNothingLoads) {
     auto ads = make();
     javaSide->clearCalls();
-    int ended = 0;
-    Rewards rewards;
-    ads->showInterstitialAd([&] { ++ended; });
-    ads->showRewardedVideo(rewards.callback("video"));
-    EXPECT_EQ(ended, 1);
-    EXPECT_EQ(rewards.entries, Lines{"video -"});
+    expectAnsweredAtOnceWithoutAnAd(*ads);
     EXPECT_EQ(callsTo("AdsUnity"),
               (Lines{"hasInterstitial video", "hasRewardedVideo rewardedVideo"}));
 }
@@ -82,12 +77,7 @@ TEST_F(Unity, WithoutThePluginItActsAsTheNullService) {
     stage::LogCapture log;
     auto ads = make();
     EXPECT_TRUE(log.contains("no Unity Ads plugin"));
-    int ended = 0;
-    Rewards rewards;
-    ads->showInterstitialAd([&] { ++ended; });
-    ads->showRewardedVideo(rewards.callback("video"));
-    EXPECT_EQ(ended, 1);
-    EXPECT_EQ(rewards.entries, Lines{"video -"});
+    expectAnsweredAtOnceWithoutAnAd(*ads);
     EXPECT_FALSE(ads->hasBannerAd());
     ads->showBannerAd();
     ads->hideBannerAd();

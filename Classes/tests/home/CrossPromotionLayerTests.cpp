@@ -203,7 +203,10 @@ TEST_F(CrossPromotion, TheContainerIsSizedToItsRowsAndTheView) {
 }
 
 TEST_F(CrossPromotion, TheTabSlidesThePanelInAndOutWithTheDimLayerAndTheListener) {
-    EXPECT_EQ(journal, Lines{"screen CrossPromotion layer"});
+    EXPECT_EQ(journal, Lines{"screen CrossPromotion layer"}) << "entering reports once";
+    panel->pause(); // a dialog opens above it and closes again
+    panel->resume();
+    EXPECT_EQ(journal, (Lines{"screen CrossPromotion layer", "screen Cross promotion layer"}));
     EXPECT_FALSE(panel->isOpened());
     ASSERT_NE(panel->getDimLayer(), nullptr);
     EXPECT_EQ(panel->getDimLayer()->getParent(), headless->scene());

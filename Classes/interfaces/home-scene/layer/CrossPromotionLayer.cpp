@@ -45,7 +45,8 @@ constexpr PromotedTitle promotedTitles[] = {
 };
 
 constexpr const char* ScreenName = "CrossPromotion layer";
-constexpr const char* ResumedScreenName = "Cross promotion layer";
+// The panel's name on every resume and in its button events.
+constexpr const char* PanelName = "Cross promotion layer";
 constexpr float ElasticPeriod = 0.3f;
 // The light is cut off this far above the tab's bottom edge.
 constexpr float LightBottomMargin = 3;
@@ -121,13 +122,13 @@ void CrossPromotionLayer::onExit() {
 void CrossPromotionLayer::resume() {
     Widget::resume();
     if (!entering_) {
-        trackScreen(ResumedScreenName);
+        trackScreen(PanelName);
     }
 }
 
 void CrossPromotionLayer::onActiveButtonPressed() {
     playClickSound();
-    ServiceLocator::getAnalytics()->trackEvent(ResumedScreenName, "Action button", "", -1.0f);
+    ServiceLocator::getAnalytics()->trackEvent(PanelName, "Action button", "", -1.0f);
     if (getNumberOfRunningActions() > 0) {
         return;
     }

@@ -8,6 +8,8 @@
 #include "stage/render/GLView.h"
 #include "stage/render/Image.h"
 #include "stage/scene/Director.h"
+#include "stage/scene/Node.h"
+#include "stage/scene/Scene.h"
 
 #include <cmath>
 #include <filesystem>
@@ -24,9 +26,23 @@ const std::map<std::string, size_t>& verbs() {
     static const std::map<std::string, size_t> known = {
         {"wait", 1},   {"frames", 1},       {"tap", 2},          {"key", 1},
         {"shot", 1},   {"background", 0},   {"foreground", 0},   {"chips", 0},
-        {"expect-chips", 1}, {"expect-dialogs", 1},
+        {"expect-chips", 1}, {"expect-dialogs", 1}, {"press", 1},
     };
     return known;
+}
+
+// The last visible node of that name in draw order (the topmost), or null.
+stage::Node* findShown(stage::Node* node, const std::string& name) {
+    if (!node || !node->isVisible()) {
+        return nullptr;
+    }
+    stage::Node* found = node->getName() == name ? node : nullptr;
+    for (stage::Node* child : node->getChildren()) {
+        if (stage::Node* inside = findShown(child, name)) {
+            found = inside;
+        }
+    }
+    return found;
 }
 
 unsigned openDialogs() {
@@ -116,6 +132,17 @@ bool HeadlessDriver::run(const Command& command) {
             runFrames(std::stoi(arguments[0]));
         } else if (command.verb == "tap") {
             tap(std::stof(arguments[0]), std::stof(arguments[1]));
+            runFrames(1);
+        } else if (command.verb == "press") {
+            stage::Node* node =
+                findShown(stage::Director::getInstance().getRunningScene(), arguments[0]);
+            if (!node) {
+                return fail(command, "no node \"" + arguments[0] + "\" is shown");
+            }
+            const stage::Size size = node->getContentSize();
+            const stage::Vec2 centre =
+                node->convertToWorldSpace({size.width / 2, size.height / 2});
+            tap(centre.x, centre.y);
             runFrames(1);
         } else if (command.verb == "key") {
             if (arguments[0] != "back") {

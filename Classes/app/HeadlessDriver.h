@@ -7,6 +7,7 @@
 //     wait 2.5            run frames for 2.5 s of virtual time
 //     frames 3            run three frames
 //     tap 240 138         a touch down and up at a design point (origin lower left)
+//     press btnReceive    a tap at the centre of the topmost shown node of that name
 //     key back            the back key
 //     shot home           save the next drawn frame as <shots>/home.png
 //     background          the app goes to the background (and `foreground` back)

@@ -11,7 +11,9 @@
 #include "stage/scene/Node.h"
 #include "stage/scene/Scene.h"
 
+#include <chrono>
 #include <cmath>
+#include <fstream>
 #include <filesystem>
 #include <map>
 #include <ostream>
@@ -26,7 +28,7 @@ const std::map<std::string, size_t>& verbs() {
     static const std::map<std::string, size_t> known = {
         {"wait", 1},   {"frames", 1},       {"tap", 2},          {"key", 1},
         {"shot", 1},   {"background", 0},   {"foreground", 0},   {"chips", 0},
-        {"expect-chips", 1}, {"expect-dialogs", 1}, {"press", 1},
+        {"expect-chips", 1}, {"expect-dialogs", 1}, {"press", 1}, {"time", 1}, {"memory", 0},
     };
     return known;
 }
@@ -45,6 +47,17 @@ stage::Node* findShown(stage::Node* node, const std::string& name) {
     return found;
 }
 
+// VmRSS of this process, 0 when unknown.
+long residentKiB() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("VmRSS:")) {
+            return std::stol(line.substr(6));
+        }
+    }
+    return 0;
+}
+
 unsigned openDialogs() {
     ux::dialog::DialogTree* tree = ux::dialog::DialogManager::getInstance().getCurrentTree();
     return tree ? tree->getLevel() : 0;
@@ -53,7 +66,8 @@ unsigned openDialogs() {
 } // namespace
 
 HeadlessDriver::HeadlessDriver(std::string shotsFolder, Hooks hooks, std::ostream& out)
-    : shotsFolder_(std::move(shotsFolder)), hooks_(std::move(hooks)), out_(out) {}
+    : shotsFolder_(std::move(shotsFolder)), hooks_(std::move(hooks)), out_(out),
+      started_(std::chrono::steady_clock::now()) {}
 
 bool HeadlessDriver::parse(const std::string& script) {
     std::istringstream lines(script);
@@ -161,6 +175,12 @@ bool HeadlessDriver::run(const Command& command) {
             if (hook) {
                 hook();
             }
+        } else if (command.verb == "time") {
+            const auto elapsed = std::chrono::steady_clock::now() - started_;
+            out_ << "time " << arguments[0] << ' '
+                 << std::chrono::duration<double, std::milli>(elapsed).count() << " ms\n";
+        } else if (command.verb == "memory") {
+            out_ << "memory " << residentKiB() << " KiB\n";
         } else if (command.verb == "chips") {
             out_ << "chips " << ux::get<data::MoneyInfo>(0u) << '\n';
         } else if (command.verb == "expect-chips") {

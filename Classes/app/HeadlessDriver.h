@@ -12,11 +12,14 @@
 //     shot home           save the next drawn frame as <shots>/home.png
 //     background          the app goes to the background (and `foreground` back)
 //     chips               prints "chips <balance>"
+//     time first-frame    prints the wall-clock milliseconds since the driver was made
+//     memory              prints the process's resident memory
 //     expect-chips 50000  fails unless the user's chips are exactly this
 //     expect-dialogs 1    fails unless this many dialogs are open
 //
 // A failed expectation or an unknown command stops the run with a message.
 
+#include <chrono>
 #include <functional>
 #include <iosfwd>
 #include <string>
@@ -63,6 +66,7 @@ private:
     std::ostream& out_;
     std::vector<Command> commands_;
     std::string error_;
+    std::chrono::steady_clock::time_point started_;
 };
 
 } // namespace kartoval

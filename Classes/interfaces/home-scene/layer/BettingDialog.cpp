@@ -148,6 +148,9 @@ bool BettingDialog::assignMember(stage::Ref* target, std::string_view name, stag
 
 stage::scenefile::ClickHandler BettingDialog::resolveClickSelector(stage::Ref* /*target*/,
                                                                    std::string_view selector) {
+    if (selector == "onBackButtonPressed") {
+        return parkClickHandler([this] { onBackButtonPressed(); });
+    }
     if (selector == "onReturnButtonPressed") {
         return parkClickHandler([this] {
             playClickSound();

@@ -69,11 +69,10 @@ protected:
         dispatcher().clearEvents({});
     }
 
-    static engine::core::ControllerManager& manager() {
-        return engine::core::ControllerManager::getInstance();
-    }
-    static engine::core::EventDispatcher& dispatcher() { return *manager().getEventDispatcher(); }
-    static engine::core::Scheduler& scheduler() { return *manager().getScheduler(); }
+    using Controllers = test::ControllerTable;
+    static engine::core::ControllerManager& manager() { return Controllers::manager(); }
+    static engine::core::EventDispatcher& dispatcher() { return Controllers::dispatcher(); }
+    static engine::core::Scheduler& scheduler() { return Controllers::scheduler(); }
     static engine::thirteen::ThirteenController& controller() {
         return static_cast<engine::thirteen::ThirteenController&>(*manager().getController());
     }

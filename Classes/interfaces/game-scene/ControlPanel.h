@@ -66,6 +66,8 @@ public:
     void setDeck(CardDeck* deck) { deck_ = deck; }
     void setUser(CardPlayer* user) { user_ = user; }
     void addPlayer(CardPlayer* player) { players_.push_back(player); }
+    CardDeck* getDeck() const { return deck_; }
+    CardPlayer* getUser() const { return user_; }
     // The bottom seat; there must be one.
     CardPlayer* getBottomPlayer() const;
 

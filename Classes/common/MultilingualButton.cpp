@@ -1,6 +1,5 @@
 #include "common/MultilingualButton.h"
 
-#include "common/FontAliases.h"
 #include "stage/render/Label.h"
 
 namespace kartoval {
@@ -19,7 +18,6 @@ std::string MultilingualButton::getText() const {
 
 void MultilingualButton::onNodeLoaded(stage::Node* node, stage::scenefile::NodeLoader* loader) {
     MultilingualText::onNodeLoaded(node, loader);
-    setTitleFontName(FontAliases::resolve(getTitleFontName()));
     fitTitle();
 }
 

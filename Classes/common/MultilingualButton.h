@@ -2,19 +2,19 @@
 
 // The toolkit's extended button with a multilingual title. Scene files make
 // it as "MultilingualButton" (the toolkit's button loader, with the key in
-// "multilingual_key"). Once loaded, the title opens its font through the
-// font alias map and fits 90 % of the button's width by its full height,
+// "multilingual_key"; its title font through the font alias map). Once
+// loaded, the title fits 90 % of the button's width by its full height,
 // centred, shrinking a text that is too long.
 
 #include "UXButton.h"
-#include "UXButtonLoader.h"
+#include "common/AliasedFontLoaders.h"
 #include "common/MultilingualText.h"
 
 namespace kartoval {
 
 class MultilingualButton : public ux::detail::ButtonEx, public MultilingualText {
 public:
-    using BaseLoader = ux::ButtonLoader;
+    using BaseLoader = AliasedFontButtonLoader;
     static constexpr float TitleWidthShare = 0.9f;
 
     static MultilingualButton* create();

@@ -24,11 +24,6 @@ void MultilingualLabel::setAliasedFontName(const std::string& requested) {
     setFontName(FontAliases::resolve(requested));
 }
 
-void MultilingualLabel::onNodeLoaded(stage::Node* node, stage::scenefile::NodeLoader* loader) {
-    MultilingualText::onNodeLoaded(node, loader);
-    setAliasedFontName(getFontName());
-}
-
 stage::ui::Widget* MultilingualLabel::makeCloneInstance() const {
     return create();
 }

@@ -6,7 +6,7 @@
 // "multilingual_key"); the font a file names is opened through the font
 // alias map.
 
-#include "UXUiTextLoader.h"
+#include "common/AliasedFontLoaders.h"
 #include "common/MultilingualText.h"
 #include "stage/ui/Text.h"
 
@@ -14,7 +14,7 @@ namespace kartoval {
 
 class MultilingualLabel : public stage::ui::Text, public MultilingualText {
 public:
-    using BaseLoader = ux::UiTextLoader;
+    using BaseLoader = AliasedFontTextLoader;
 
     // Empty, with the null key: it shows nothing until `setKey`.
     static MultilingualLabel* create();
@@ -24,8 +24,6 @@ public:
     std::string getText() const override;
     // Opens the font through the alias map.
     void setAliasedFontName(const std::string& requested);
-
-    void onNodeLoaded(stage::Node* node, stage::scenefile::NodeLoader* loader) override;
 
 protected:
     stage::ui::Widget* makeCloneInstance() const override;

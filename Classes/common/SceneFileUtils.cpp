@@ -1,8 +1,8 @@
 #include "common/SceneFileUtils.h"
 
+#include "common/SceneFiles.h"
 #include "stage/scene/Scene.h"
 #include "stage/scenefile/LoaderLibrary.h"
-#include "stage/scenefile/Reader.h"
 
 namespace kartoval {
 
@@ -12,8 +12,7 @@ SceneFileUtils& SceneFileUtils::getInstance() {
 }
 
 stage::Node* SceneFileUtils::openNode(const std::string& path) const {
-    stage::scenefile::Reader reader(stage::scenefile::LoaderLibrary::createWithDefaults());
-    return reader.readNode(path);
+    return readSceneFile(stage::scenefile::LoaderLibrary::createWithDefaults(), path);
 }
 
 stage::Scene* SceneFileUtils::openScene(const std::string& path) const {

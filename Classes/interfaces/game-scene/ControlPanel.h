@@ -22,7 +22,9 @@
 #include "adapter/PlayerProfile.h"
 #include "engine/thirteen/PointMode.hpp"
 #include "gui/thirteen/ControllerListener.hpp"
+#include "UXNodeV3Loader.h"
 #include "stage/scene/Node.h"
+#include "stage/scenefile/OwnerHooks.h"
 
 #include <chrono>
 #include <string>
@@ -31,8 +33,16 @@
 
 namespace kartoval {
 
-class ControlPanel : public stage::Node, public engine::thirteen::ControllerListener {
+// The panel comes from the table's scene file (as the root of its own
+// sub-file), which binds its members "panel" and "subpanel"; both start hidden.
+class ControlPanel : public stage::Node,
+                     public stage::scenefile::NodeLoadedListener,
+                     public stage::scenefile::SelectorResolver,
+                     public stage::scenefile::MemberAssigner,
+                     public engine::thirteen::ControllerListener {
 public:
+    using BaseLoader = ux::NodeV3Loader;
+
     // The keys of the speed multipliers.
     static constexpr const char* ControlPanelSpeedKey = "control_panel";
     static constexpr const char* FastForwardKey = "fast_forward";
@@ -48,6 +58,11 @@ public:
     void unregisterEvents() override;
     bool isRegistered() override { return registered_; }
     virtual bool initWithParams(engine::thirteen::PointMode mode);
+
+    void onNodeLoaded(stage::Node* node, stage::scenefile::NodeLoader* loader) override;
+    bool assignMember(stage::Ref* target, std::string_view name, stage::Node* node) override;
+    stage::scenefile::ClickHandler resolveClickSelector(stage::Ref* target,
+                                                        std::string_view selector) override;
 
     void onEnter() override;
     void onExit() override;
@@ -79,6 +94,9 @@ public:
     // Whether events of that kind are held back by a countdown.
     static bool isHeldKind(int eventId);
 
+    stage::Node* getPanel() const { return panel_; }
+    stage::Node* getSubpanel() const { return subpanel_; }
+
 private:
     // The countdown of the held kind at the head of the queue: started in
     // this frame, still running, or run out (then the held events at the
@@ -86,6 +104,8 @@ private:
     void countDown(int eventId, std::chrono::milliseconds elapsed);
     std::chrono::milliseconds countdownStart(int eventId) const;
 
+    stage::Node* panel_ = nullptr;
+    stage::Node* subpanel_ = nullptr;
     std::unordered_map<std::string, float> speedMultipliers_;
     bool userBound_ = false;
     CardDeck* deck_ = nullptr;

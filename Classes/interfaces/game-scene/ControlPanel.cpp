@@ -38,7 +38,9 @@ bool headIsHeld(const engine::core::StateEventPtr& event) {
     return ControlPanel::isHeldKind(static_cast<int>(event->getId()));
 }
 
-bool headIsNotHeld(const engine::core::StateEventPtr& event) { return not headIsHeld(event); }
+bool headIsNotHeld(const engine::core::StateEventPtr& event) {
+    return not headIsHeld(event);
+}
 
 } // namespace
 
@@ -94,7 +96,9 @@ bool ControlPanel::isHeldKind(int eventId) {
     return eventId == kFreeLead || eventId == kTurnToBeat || eventId == kFinished;
 }
 
-void ControlPanel::registerEvents() { registered_ = true; }
+void ControlPanel::registerEvents() {
+    registered_ = true;
+}
 
 void ControlPanel::unregisterEvents() {
     registered_ = false;

@@ -17,12 +17,12 @@
 // nothing is queued. While a deal is animated the update is unscheduled, so
 // neither advances.
 
+#include "UXNodeV3Loader.h"
 #include "adapter/CardDeck.h"
 #include "adapter/CardPlayer.h"
 #include "adapter/PlayerProfile.h"
 #include "engine/thirteen/PointMode.hpp"
 #include "gui/thirteen/ControllerListener.hpp"
-#include "UXNodeV3Loader.h"
 #include "stage/scene/Node.h"
 #include "stage/scenefile/OwnerHooks.h"
 

@@ -1,7 +1,7 @@
 #include "adapter/SeatFixture.h"
 #include "common/Emotion.h"
-#include "components/DataIds.h"
 #include "common/EmotionUtils.h"
+#include "components/DataIds.h"
 #include "render/SceneFixture.h"
 #include "stage/base/Log.h"
 #include "stage/base/Random.h"
@@ -29,15 +29,24 @@ struct BuiltIn {
 
 TEST(Emotions, TheNineteenBuiltInEmotionsInRegistryOrder) {
     const BuiltIn builtIns[] = {
-        {emotions::Ahhh, "ahhh.png", -1},         {emotions::Angry, "angry.png", -2},
-        {emotions::ChongMat, "chongmat.png", -1}, {emotions::Cry, "cry.png", -1},
-        {emotions::Cry_2, "cry-2.png", 1},        {emotions::Cry_3, "cry-3.png", 0},
-        {emotions::GG, "gg.png", -1},             {emotions::Hehe, "hehe.png", 2},
-        {emotions::Hehe_2, "hehe-2.png", 2},      {emotions::Hehe_3, "hehe-3.png", 2},
-        {emotions::Killyou, "killyou.png", -2},   {emotions::Killyou_2, "killyou-2.png", -1},
-        {emotions::Oops, "oops.png", 0},          {emotions::Pokerface, "pokerface.png", 0},
-        {emotions::Pudency, "pudency.png", 1},    {emotions::Sad, "sad.png", -1},
-        {emotions::Sleepy, "sleepy.png", 0},      {emotions::Stick, "stick.png", -1},
+        {emotions::Ahhh, "ahhh.png", -1},
+        {emotions::Angry, "angry.png", -2},
+        {emotions::ChongMat, "chongmat.png", -1},
+        {emotions::Cry, "cry.png", -1},
+        {emotions::Cry_2, "cry-2.png", 1},
+        {emotions::Cry_3, "cry-3.png", 0},
+        {emotions::GG, "gg.png", -1},
+        {emotions::Hehe, "hehe.png", 2},
+        {emotions::Hehe_2, "hehe-2.png", 2},
+        {emotions::Hehe_3, "hehe-3.png", 2},
+        {emotions::Killyou, "killyou.png", -2},
+        {emotions::Killyou_2, "killyou-2.png", -1},
+        {emotions::Oops, "oops.png", 0},
+        {emotions::Pokerface, "pokerface.png", 0},
+        {emotions::Pudency, "pudency.png", 1},
+        {emotions::Sad, "sad.png", -1},
+        {emotions::Sleepy, "sleepy.png", 0},
+        {emotions::Stick, "stick.png", -1},
         {emotions::Sweat, "sweat.png", -1},
     };
     ASSERT_EQ(emotions::getEmotionCount(), 19u);
@@ -153,8 +162,7 @@ TEST_F(EmotionDisplay, TwoEmotionsInARowAreBothShownAndEachGoesAfterItsOwnTime) 
 
 TEST_F(EmotionDisplay, AMissingPictureOrNodeShowsNothingAndSaysSo) {
     stage::LogCapture log;
-    EXPECT_EQ(EmotionUtils::showEmotionSprite(*emotions::Angry, seat.get(), {0, 0}, 1.0f),
-              nullptr);
+    EXPECT_EQ(EmotionUtils::showEmotionSprite(*emotions::Angry, seat.get(), {0, 0}, 1.0f), nullptr);
     EXPECT_TRUE(seat->getChildren().empty());
     EXPECT_TRUE(log.contains("angry.png"));
     EXPECT_EQ(EmotionUtils::showEmotionSprite(*emotions::Hehe, nullptr, {0, 0}, 1.0f), nullptr);

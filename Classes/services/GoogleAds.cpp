@@ -1,10 +1,9 @@
 #include "services/GoogleAds.h"
 
 #include "VelbrookPluginManager.h"
+#include "common/UnitConversions.h"
 #include "services/NullAds.h"
 #include "stage/base/Log.h"
-#include "services/PlatformAgent.h"
-#include "stage/scene/Director.h"
 
 namespace kartoval {
 
@@ -18,26 +17,12 @@ namespace {
 constexpr int SmartBannerWidth = -1;
 constexpr int SmartBannerHeight = -2;
 
-// Screen pixels per design point, and per density-independent pixel.
-float pixelsPerPoint() {
-    const stage::Director& director = stage::Director::getInstance();
-    const float frameWidth = director.getFrameSize().width;
-    const float winWidth = director.getWinSize().width;
-    return frameWidth > 0 && winWidth > 0 ? frameWidth / winWidth : 1.0f;
-}
-float pixelsPerDp() {
-    const float scale = PlatformAgent::getInstance().getDipScale();
-    return scale > 0 ? scale : 1.0f;
-}
 // Truncated toward zero, as the Java side takes whole units.
 int pointsToDp(float points) {
-    return static_cast<int>(pixelsPerPoint() * points / pixelsPerDp());
+    return static_cast<int>(convertPointToDp(points));
 }
 int pointsToPixels(float points) {
-    return static_cast<int>(pixelsPerPoint() * points);
-}
-float pixelsToPoints(int pixels) {
-    return static_cast<float>(pixels) / pixelsPerPoint();
+    return static_cast<int>(convertPointToPixel(points));
 }
 
 // Takes the front id, moves it to the back and returns it.
@@ -165,8 +150,8 @@ stage::Size GoogleAds::getBannerAdSize() {
     if (!plugin_) {
         return {0, 0};
     }
-    return {pixelsToPoints(plugin_->getSizeInPixels(SmartBannerWidth)),
-            pixelsToPoints(plugin_->getSizeInPixels(SmartBannerHeight))};
+    return {convertPixelToPoint(static_cast<float>(plugin_->getSizeInPixels(SmartBannerWidth))),
+            convertPixelToPoint(static_cast<float>(plugin_->getSizeInPixels(SmartBannerHeight)))};
 }
 
 void GoogleAds::loadInterstitialAd() {

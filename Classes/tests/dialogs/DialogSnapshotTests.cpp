@@ -1,6 +1,6 @@
 // The notify dialog (a server notice and an update prompt) and the exit
 // dialog over the table's background, in Vietnamese and in English, drawn
-// headless into PNGs for people to look at (the build's snapshots folder).
+// headless into PNGs for people to look at ($THIRTEEN_SNAPSHOT_DIR/dialogs).
 
 #include "GameDialogFixture.h"
 #include "interfaces/home-scene/layer/ExitDialog.h"

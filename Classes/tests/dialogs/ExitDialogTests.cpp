@@ -70,15 +70,15 @@ TEST_F(ExitDialogTest, TheAdSpaceKeepsWithinTheAdsBoundsAndAsksTheNullService) {
     ExitDialog* dialog = open();
     ASSERT_NE(dialog, nullptr);
     dialog->calculateAdsSpace();
-    // The bounds, 280 x 132 to 1200 x 600 dp, at a dip scale of 1 and 2
-    // pixels per point, in the ad space's own scale (the dialog's show scale
-    // above it): the file's 250 x 20 keeps its width and grows to the least
-    // height.
+    // The bounds, 280 x 132 to 1200 x 600 dp, at a dip scale of 1 and one
+    // pixel per point, in the ad space's own scale (the dialog's show scale
+    // above it): the file's 250 x 20 grows to the least size.
     const float scale = kartoval::convertToWorldScale(dialog->getAdsSpace(), 1);
-    EXPECT_FLOAT_EQ(dialog->getAdsSpace()->getContentSize().width, 250);
-    EXPECT_NEAR(dialog->getAdsSpace()->getContentSize().height, 66 / scale, 0.01f);
-    EXPECT_NEAR(dialog->getContentSize().height, 66 / scale + ExitDialog::MarginHeight, 0.01f);
-    EXPECT_GE(dialog->getContentSize().width, ExitDialog::MinWidth);
+    const stage::Size space = dialog->getAdsSpace()->getContentSize();
+    EXPECT_NEAR(space.width, 280 / scale, 0.01f);
+    EXPECT_NEAR(space.height, 132 / scale, 0.01f);
+    EXPECT_NEAR(dialog->getContentSize().width, space.width + ExitDialog::MarginWidth, 0.01f);
+    EXPECT_NEAR(dialog->getContentSize().height, space.height + ExitDialog::MarginHeight, 0.01f);
 }
 
 } // namespace

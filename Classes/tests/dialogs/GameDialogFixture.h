@@ -98,10 +98,11 @@ protected:
         return !calls.empty() && calls.back().method == "finishActivity";
     }
 
-    // Where the PNGs people look at go: the build's snapshot folder.
+    // Where the PNGs people look at go: the dialogs' snapshot folder.
     static std::filesystem::path snapshotPath(const std::string& name) {
-        std::filesystem::create_directories(THIRTEEN_SNAPSHOT_DIR);
-        return std::filesystem::path(THIRTEEN_SNAPSHOT_DIR) / name;
+        const auto folder = std::filesystem::path(THIRTEEN_SNAPSHOT_DIR) / "dialogs";
+        std::filesystem::create_directories(folder);
+        return folder / name;
     }
 
     stage::Scene* scene = nullptr;

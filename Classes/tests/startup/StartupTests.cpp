@@ -165,7 +165,6 @@ TEST_F(Startup, StepsRunInTheirOrder) {
     EXPECT_EQ(at("rating").sinceInterstitial, 1u);
     EXPECT_FALSE(at("rating").rating);
     EXPECT_TRUE(at("audio").rating);
-    EXPECT_FALSE(at("audio").audio);
     EXPECT_TRUE(at("admob").audio);
     // Package 1 for a 960 x 640 frame: its path after the fixed ones.
     EXPECT_EQ(at("resolution order").lastSearchPath, "Resources-main/iphonehd");

@@ -13,6 +13,10 @@
 #include "stage/events/EventListener.h"
 #include "stage/render/ColorLayer.h"
 
+#include "stage/render/Sprite.h"
+
+#include <cmath>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace {
@@ -309,6 +313,43 @@ TEST_F(ExpandedMenuTest, TheLinkEntries) {
     EXPECT_TRUE(log.contains("refused to open"));
     EXPECT_FALSE(log.contains("open URL"));
     EXPECT_EQ(playedEffects(), Strings(3, "button_click.mp3"));
+}
+
+} // namespace
+
+namespace {
+
+using resourcetest::meanIn;
+
+// The open menu over the table, drawn for people to look at
+// ($THIRTEEN_SNAPSHOT_DIR/home/expanded-menu-en.png): the layer darkens the
+// table beside it, and the panel with its seven rows hangs from the
+// menu's top right corner.
+TEST_F(ExpandedMenuTest, DrawnOpenOverTheTable) {
+    switcher().changeLanguage(kartoval::Language::English);
+    stage::Sprite* table = stage::Sprite::create("background-0.jpg");
+    ASSERT_NE(table, nullptr);
+    table->setPosition({240, 160});
+    host->addChild(table, -10);
+    const auto bare = stage->draw();
+    ASSERT_TRUE(bare);
+    const stage::Color4B felt = meanIn(*bare, 1, {20, 20, 30, 30});
+    open();
+    const auto frame = stage->draw();
+    ASSERT_TRUE(frame);
+    const std::filesystem::path folder = std::filesystem::path(THIRTEEN_SNAPSHOT_DIR) / "home";
+    std::filesystem::create_directories(folder);
+    EXPECT_TRUE(frame->saveToFile((folder / "expanded-menu-en.png").string()));
+
+    const stage::Color4B shaded = meanIn(*frame, 1, {20, 20, 30, 30});
+    EXPECT_NEAR(shaded.g, felt.g * 155 / 255, 3);
+    // The menu spans x 310 to 470 below y 290; beside it, the felt.
+    const stage::Rect panel{312, 290 - 236 + 2, 156, 232};
+    EXPECT_EQ(stage::Rect(menu->getBoundingBox().origin, menu->getBoundingBox().size).origin,
+              stage::Vec2(310, 54));
+    const stage::Color4B inside = meanIn(*frame, 1, panel);
+    EXPECT_GT(std::abs(inside.g - shaded.g) + std::abs(inside.b - shaded.b), 20)
+        << "the panel does not stand out from the shaded table";
 }
 
 } // namespace

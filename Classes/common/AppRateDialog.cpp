@@ -1,12 +1,8 @@
 #include "common/AppRateDialog.h"
 
-#include "UXButton.h"
-#include "UXButtonLoader.h"
 #include "UXUiWidgetCallback.h"
 #include "common/AppRateManager.h"
 #include "common/DialogBackdrop.h"
-#include "common/MultilingualButton.h"
-#include "common/MultilingualLabel.h"
 #include "common/SceneFileLoader.h"
 #include "common/SceneFiles.h"
 #include "common/UiFeedback.h"
@@ -17,10 +13,7 @@ AppRateDialog* AppRateDialog::openNode() {
     stage::scenefile::LoaderLibrary* library = stage::scenefile::LoaderLibrary::create();
     registerEngineWidgetLoaders(library);
     library->registerLoader("AppRateDialog", SceneFileLoader<AppRateDialog>::loader());
-    library->registerLoader("ButtonEx",
-                            ux::GenericLoader<ux::detail::ButtonEx, ux::ButtonLoader>::loader());
-    library->registerLoader("MultilingualLabel", SceneFileLoader<MultilingualLabel>::loader());
-    library->registerLoader("MultilingualButton", SceneFileLoader<MultilingualButton>::loader());
+    registerMultilingualWidgetLoaders(library);
     return readSceneFileAs<AppRateDialog>(library, SceneFile);
 }
 
@@ -44,20 +37,20 @@ void AppRateDialog::onEnter() {
 }
 
 void AppRateDialog::onRateButtonPressed() {
-    playClickSound();
-    AppRateManager::getInstance().setRate(AppRate::Rated);
-    hide();
+    answer(AppRate::Rated);
 }
 
 void AppRateDialog::onRemindButtonPressed() {
-    playClickSound();
-    AppRateManager::getInstance().setRate(AppRate::RemindLater);
-    hide();
+    answer(AppRate::RemindLater);
 }
 
 void AppRateDialog::onDeclineButtonPressed() {
+    answer(AppRate::Declined);
+}
+
+void AppRateDialog::answer(AppRate rate) {
     playClickSound();
-    AppRateManager::getInstance().setRate(AppRate::Declined);
+    AppRateManager::getInstance().setRate(rate);
     hide();
 }
 

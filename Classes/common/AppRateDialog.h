@@ -8,6 +8,7 @@
 #include "UXBackButtonListener.h"
 #include "UXDialog.h"
 #include "UXUiWidgetLoader.h"
+#include "common/AppRateManager.h"
 #include "stage/events/EventListener.h"
 #include "stage/scenefile/OwnerHooks.h"
 
@@ -40,6 +41,10 @@ public:
     stage::ui::ControlHandler resolveControlSelector(stage::Ref* target,
                                                      std::string_view selector) override;
     void onBackButtonPressed() override;
+
+private:
+    // The click, the answer stored, and the dialog closed.
+    void answer(AppRate rate);
 };
 
 } // namespace kartoval

@@ -2,13 +2,8 @@
 
 #include "UXAssert.h"
 #include "UXButton.h"
-#include "UXButtonLoader.h"
-#include "UXUiButtonLoader.h"
-#include "UXUiLayoutLoader.h"
-#include "UXUiTextLoader.h"
 #include "UXUiWidgetCallback.h"
 #include "common/DialogBackdrop.h"
-#include "common/MultilingualButton.h"
 #include "common/MultilingualLabel.h"
 #include "common/SceneFileLoader.h"
 #include "common/SceneFiles.h"
@@ -36,10 +31,7 @@ bool bindAs(Member*& member, stage::Node* node, std::string_view name) {
 InfoDialog* InfoDialog::openNode() {
     stage::scenefile::LoaderLibrary* library = stage::scenefile::LoaderLibrary::create();
     library->registerLoader("InfoDialog", SceneFileLoader<InfoDialog>::loader());
-    library->registerLoader("ButtonEx",
-                            ux::GenericLoader<ux::detail::ButtonEx, ux::ButtonLoader>::loader());
-    library->registerLoader("MultilingualLabel", SceneFileLoader<MultilingualLabel>::loader());
-    library->registerLoader("MultilingualButton", SceneFileLoader<MultilingualButton>::loader());
+    registerMultilingualWidgetLoaders(library);
     registerEngineWidgetLoaders(library);
     return readSceneFileAs<InfoDialog>(library, SceneFile);
 }

@@ -1,10 +1,15 @@
 #include "common/SceneFiles.h"
 
+#include "UXButton.h"
+#include "UXButtonLoader.h"
 #include "UXNodeV3Loader.h"
 #include "UXUiButtonLoader.h"
 #include "UXUiLayoutLoader.h"
 #include "UXUiTextLoader.h"
 #include "UXUiWidgetLoader.h"
+#include "common/MultilingualButton.h"
+#include "common/MultilingualLabel.h"
+#include "common/SceneFileLoader.h"
 #include "stage/base/Log.h"
 #include "stage/scenefile/DefaultLoaders.h"
 #include "stage/scenefile/Reader.h"
@@ -19,6 +24,13 @@ void registerEngineWidgetLoaders(stage::scenefile::LoaderLibrary* library) {
     library->registerLoader("Text", ux::UiTextLoader::loader());
     library->registerLoader("Sprite", stage::scenefile::SpriteLoader::create());
     library->registerLoader("Scale9Sprite", stage::scenefile::Scale9SpriteLoader::create());
+}
+
+void registerMultilingualWidgetLoaders(stage::scenefile::LoaderLibrary* library) {
+    library->registerLoader("ButtonEx",
+                            ux::GenericLoader<ux::detail::ButtonEx, ux::ButtonLoader>::loader());
+    library->registerLoader("MultilingualLabel", SceneFileLoader<MultilingualLabel>::loader());
+    library->registerLoader("MultilingualButton", SceneFileLoader<MultilingualButton>::loader());
 }
 
 stage::Node* readSceneFile(stage::scenefile::LoaderLibrary* library, const std::string& path) {

@@ -19,6 +19,10 @@ namespace kartoval {
 // "Button" and "Text", and the engine's own for "Sprite" and "Scale9Sprite".
 void registerEngineWidgetLoaders(stage::scenefile::LoaderLibrary* library);
 
+// The loaders of the extended button and the multilingual widgets:
+// "ButtonEx", "MultilingualLabel" and "MultilingualButton".
+void registerMultilingualWidgetLoaders(stage::scenefile::LoaderLibrary* library);
+
 // Reads the file; null (logged) when it gives no root.
 stage::Node* readSceneFile(stage::scenefile::LoaderLibrary* library, const std::string& path);
 

@@ -10,8 +10,9 @@
 #include "common/AppRateManager.h"
 #include "common/MultilingualButton.h"
 #include "common/WallClock.h"
-#include "services/AnalyticsInterface.h"
+#include "services/NullAnalytics.h"
 #include "stage/base/Log.h"
+#include "stage/platform/FileUtils.h"
 #include "stage/render/Label.h"
 
 #include <filesystem>
@@ -25,16 +26,10 @@ using kartoval::AppRateManager;
 using Strings = std::vector<std::string>;
 
 // Records the screens it is told of.
-class ScreenRecorder : public kartoval::AnalyticsInterface {
+class ScreenRecorder : public kartoval::NullAnalytics {
 public:
     explicit ScreenRecorder(Strings* screens) : screens_(screens) {}
     void trackScreen(const std::string& name) const override { screens_->push_back(name); }
-    void trackEvent(const std::string&, const std::string&, const std::string&,
-                    float) const override {}
-    void trackEcommerce(const std::string&, const std::string&, const std::string&, float,
-                        bool) const override {}
-    void trackGameStart(const std::string&, const std::string&) const override {}
-    void trackGameEnd(const std::string&, const std::string&, int) const override {}
 
 private:
     Strings* screens_;
@@ -97,6 +92,16 @@ TEST_F(AppRateDialogTest, TryShowOpensTheDialogOnlyWhenTheRulesAllow) {
     EXPECT_EQ(openDialogs(), 1u);
     ASSERT_NE(openRatingDialog(), nullptr);
     EXPECT_EQ(screens, Strings{"App rate dialog"});
+}
+
+TEST_F(AppRateDialogTest, WithoutItsSceneFileNothingShows) {
+    stage::FileUtils::getInstance().setSearchPaths({"Resources-main", "Resources-main/iphone"});
+    stage::LogCapture log;
+    ASSERT_TRUE(AppRateManager::getInstance().canShow());
+    AppRateManager::getInstance().tryShow();
+    runFrames(30);
+    EXPECT_EQ(openDialogs(), 0u);
+    EXPECT_TRUE(log.contains("common/AppRateDialog"));
 }
 
 TEST_F(AppRateDialogTest, EachButtonClicksStoresItsAnswerAndCloses) {

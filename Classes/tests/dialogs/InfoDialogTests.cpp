@@ -14,6 +14,7 @@
 #include "stage/render/Sprite.h"
 
 #include <cmath>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace {
@@ -181,8 +182,20 @@ TEST_F(InfoDialogTest, TheWaitingIndicatorTurnsOnceEveryPointSixSeconds) {
     ASSERT_NE(spinner, nullptr);
     EXPECT_EQ(waiting->getContentSize(), stage::Size(480, 320));
     EXPECT_EQ(waiting->getWaitingSprite()->getPosition(), stage::Vec2(240, 160));
+    stage::Sprite* table = stage::Sprite::create("background-1.jpg");
+    ASSERT_NE(table, nullptr);
+    table->setPosition({240, 160});
+    stage->scene()->addChild(table);
     waiting->show(ux::dialog::Dialog::TopLevel);
     runFrames(1);
+    const auto frame = stage->draw();
+    ASSERT_TRUE(frame);
+    const auto folder = std::filesystem::path(THIRTEEN_SNAPSHOT_DIR) / "dialogs";
+    std::filesystem::create_directories(folder);
+    EXPECT_TRUE(frame->saveToFile((folder / "waiting-dialog.png").string()));
+    // The spinner's white at the centre of the darkened table.
+    EXPECT_GT(resourcetest::meanIn(*frame, 1, {228, 148, 24, 24}).r, 60);
+    EXPECT_LT(resourcetest::meanIn(*frame, 1, {10, 10, 30, 30}).b, 120);
     const float start = spinner->getRotation();
     stage::Director::getInstance().runFrame(0.15f);
     EXPECT_NEAR(std::fmod(spinner->getRotation() - start, 360.0f), 90, 1);

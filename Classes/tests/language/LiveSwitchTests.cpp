@@ -193,6 +193,12 @@ TEST_F(LiveSwitch, SceneFileWidgetsTakeTheirKeyAndFontFromTheFile) {
     EXPECT_FLOAT_EQ(title->getDimensions().width, 92 * 0.9f);
     EXPECT_FLOAT_EQ(title->getDimensions().height, 40);
     EXPECT_EQ(title->getHorizontalAlignment(), stage::HorizontalAlignment::Center);
+    // A text far too long for the button shrinks into that area.
+    const float fullSize = title->getFontSize();
+    button->setKey("info_dialog_abort_game", {"50K"});
+    EXPECT_LT(title->getRenderedFontSize(), fullSize);
+    EXPECT_LE(title->getContentSize().width, 92 * 0.9f + 0.5f);
+    EXPECT_LE(title->getContentSize().height, 40.5f);
     EXPECT_TRUE(log.contains("without \"multilingual_key\""));
 }
 

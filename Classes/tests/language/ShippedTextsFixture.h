@@ -13,7 +13,10 @@
 #include "services/AudioFactory.h"
 #include "services/ServiceLocator.h"
 #include "stage/audio/AudioRecorder.h"
+#include "stage/base/Ref.h"
 #include "stage/platform/FileUtils.h"
+#include "stage/render/SpriteFrameCache.h"
+#include "stage/render/TextureCache.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -50,6 +53,10 @@ protected:
         kartoval::ServiceLocator::deregisterAudio();
         recorder.reset();
         store.reset();
+        // What the scene files loaded, and what they left to the pool.
+        stage::AutoreleasePool::getInstance().clear();
+        stage::SpriteFrameCache::getInstance().removeSpriteFrames();
+        stage::TextureCache::getInstance().removeAllTextures();
         std::error_code error;
         std::filesystem::remove_all(folder, error);
     }

@@ -44,6 +44,13 @@ TEST_F(TextFormat, TheNullKeyAndMissingKeys) {
     EXPECT_EQ(switcher().getText(Language::Vietnamese, "test_chips"), "{null}");
 }
 
+TEST_F(TextFormat, AMissingTableAddsNothing) {
+    stage::LogCapture log;
+    switcher().loadDictionary(Language::English, "no-such-language");
+    EXPECT_TRUE(log.contains("no dictionary"));
+    EXPECT_EQ(switcher().getText(Language::English, "option_on"), "On"); // the loaded texts stay
+}
+
 TEST_F(TextFormat, PlaceholdersTakeTheArgumentsInOrder) {
     struct Case {
         const char* key;

@@ -10,7 +10,6 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <regex>
 #include <set>
 #include <sstream>
 
@@ -57,13 +56,21 @@ void collectSceneKeys(const nlohmann::json& node, const std::string& file,
     }
 }
 
-// The keys the sources hand to the text holders and the info dialog.
+// The keys the sources hand to the text holders and the info dialog: the
+// text literal that opens the argument list of these calls.
 void collectSourceKeys(const std::string& path, std::map<std::string, std::string>& keys) {
-    static const std::regex call(R"re(\b(setKey|setContent|addButton)\(\s*"([^"]+)")re");
     const std::string text = fileText(path);
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), call);
-         it != std::sregex_iterator(); ++it) {
-        keys.emplace((*it)[2].str(), path);
+    for (const std::string call : {"setKey(", "setContent(", "addButton("}) {
+        for (size_t at = text.find(call); at != std::string::npos; at = text.find(call, at + 1)) {
+            size_t open = text.find_first_not_of(" \t\n", at + call.size());
+            if (open == std::string::npos || text[open] != '"') {
+                continue;
+            }
+            const size_t close = text.find('"', open + 1);
+            if (close != std::string::npos) {
+                keys.emplace(text.substr(open + 1, close - open - 1), path);
+            }
+        }
     }
 }
 

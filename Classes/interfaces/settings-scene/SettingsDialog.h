@@ -118,6 +118,8 @@ public:
     static std::string cardFrontSampleFrame(unsigned style);
     static std::string cardBackSampleFrame(unsigned style);
     static const char* flagFrame(Language language);
+    // The text key of a difficulty: "difficulty_3" for 3.
+    static std::string difficultyKey(unsigned difficulty);
 
 private:
     void initSwitchers();

@@ -6,7 +6,7 @@
 // through the director (one point is one pixel on the 480 x 320 window).
 
 #include "services/AdsInterface.h"
-#include "services/AnalyticsInterface.h"
+#include "services/NullAnalytics.h"
 #include "stage/events/Event.h"
 #include "stage/scene/Director.h"
 #include "stage/ui/Widget.h"
@@ -21,7 +21,7 @@ namespace gametest {
 using Strings = std::vector<std::string>;
 
 // "screen <name>" and "event <category>/<action>/<label>/<value>".
-class AnalyticsJournal : public kartoval::AnalyticsInterface {
+class AnalyticsJournal : public kartoval::NullAnalytics {
 public:
     explicit AnalyticsJournal(Strings* journal) : journal_(journal) {}
     void trackScreen(const std::string& name) const override {
@@ -32,10 +32,6 @@ public:
         journal_->push_back("event " + category + "/" + action + "/" + label + "/" +
                             std::to_string(static_cast<int>(value)));
     }
-    void trackEcommerce(const std::string&, const std::string&, const std::string&, float,
-                        bool) const override {}
-    void trackGameStart(const std::string&, const std::string&) const override {}
-    void trackGameEnd(const std::string&, const std::string&, int) const override {}
 
 private:
     Strings* journal_;

@@ -3,8 +3,7 @@
 // button clicks and calls every callback in order; drawn headless for a
 // look ($THIRTEEN_SNAPSHOT_DIR/dialogs/card-style-item.png).
 
-#include "DialogsFixture.h"
-#include "ServiceRecorders.h"
+#include "MenusFixture.h"
 #include "interfaces/settings-scene/CardStyleItem.h"
 #include "stage/render/Sprite.h"
 #include "stage/render/SpriteFrameCache.h"

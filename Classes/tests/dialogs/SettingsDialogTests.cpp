@@ -4,8 +4,7 @@
 // on reopening and for indices without a button, a tap outside, and a
 // language switch that re-renders the dialog and the scene under it.
 
-#include "DialogsFixture.h"
-#include "ServiceRecorders.h"
+#include "MenusFixture.h"
 #include "UXData.h"
 #include "UXNodeUtils.h"
 #include "common/MultilingualButton.h"
@@ -31,29 +30,11 @@ namespace data = kartoval::data;
 
 const Strings kClick{"button_click.mp3"};
 
-class SettingsDialogTest : public gametest::DialogsTest {
+class SettingsDialogTest : public gametest::MenusTest {
 protected:
-    void SetUp() override {
-        DialogsTest::SetUp();
-        if (HasFatalFailure()) {
-            return;
-        }
-        kartoval::ServiceLocator::registerAnalytics(
-            std::make_unique<gametest::AnalyticsJournal>(&journal));
-    }
-    void TearDown() override {
-        kartoval::ServiceLocator::deregisterAnalytics();
-        DialogsTest::TearDown();
-    }
-
     // The dialog, shown and settled, with nothing heard yet.
     stage::RefPtr<SettingsDialog> open() {
-        stage::RefPtr<SettingsDialog> dialog(SettingsDialog::openNode());
-        EXPECT_TRUE(dialog);
-        if (dialog) {
-            dialog->show(ux::dialog::Dialog::TopLevel);
-            runFrames(30);
-        }
+        auto dialog = shown(SettingsDialog::openNode());
         recorder->clear();
         return dialog;
     }
@@ -75,8 +56,6 @@ protected:
         // Children of the extended button live in its inner container.
         return indicator->getParent()->getParent();
     }
-
-    Strings journal;
 };
 
 TEST_F(SettingsDialogTest, TheSceneFileBindsEveryMemberAndHidesTheVersion) {

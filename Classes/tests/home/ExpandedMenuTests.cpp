@@ -5,8 +5,7 @@
 
 #include "UXButton.h"
 #include "components/BuildKeys.h"
-#include "dialogs/DialogsFixture.h"
-#include "dialogs/ServiceRecorders.h"
+#include "dialogs/MenusFixture.h"
 #include "interfaces/home-scene/layer/ExpandedMenu.h"
 #include "stage/base/Log.h"
 #include "stage/events/EventDispatcher.h"
@@ -26,15 +25,13 @@ using kartoval::ExpandedMenu;
 
 const Strings kClick{"button_click.mp3"};
 
-class ExpandedMenuTest : public gametest::DialogsTest {
+class ExpandedMenuTest : public gametest::MenusTest {
 protected:
     void SetUp() override {
-        DialogsTest::SetUp();
+        MenusTest::SetUp();
         if (HasFatalFailure()) {
             return;
         }
-        kartoval::ServiceLocator::registerAnalytics(
-            std::make_unique<gametest::AnalyticsJournal>(&journal));
         kartoval::ServiceLocator::registerAdsAdmob(
             std::make_unique<gametest::BannerJournal>("admob", &banners));
         kartoval::ServiceLocator::registerAdsUnity(
@@ -58,8 +55,7 @@ protected:
     void TearDown() override {
         menu.reset();
         kartoval::ServiceLocator::deregisterAds();
-        kartoval::ServiceLocator::deregisterAnalytics();
-        DialogsTest::TearDown();
+        MenusTest::TearDown();
     }
 
     int dimLayersInHost() const {
@@ -98,7 +94,6 @@ protected:
     stage::RefPtr<ExpandedMenu> menu;
     stage::RefPtr<stage::EventListenerTouchOneByOne> below;
     int touchesBelow = 0;
-    Strings journal;
     Strings banners;
 };
 

@@ -52,9 +52,9 @@ CardStyleItem* CardStyleItem::createNode(const std::string& name,
                                          const std::string& backFrame2, bool showNoAdBadge) {
     stage::scenefile::LoaderLibrary* library = stage::scenefile::LoaderLibrary::create();
     library->registerLoader("Button", ux::UiButtonLoader::loader());
-    library->registerLoader("CardStyleItem",
-                            SceneFileLoader<CardStyleItem>::loader(
-                                name, frontStylePrefix, backFrame1, backFrame2, showNoAdBadge));
+    library->registerLoader(
+        "CardStyleItem", SceneFileLoader<CardStyleItem>::loader(name, frontStylePrefix, backFrame1,
+                                                                backFrame2, showNoAdBadge));
     registerEngineWidgetLoaders(library);
     return readSceneFileAs<CardStyleItem>(library, SceneFile);
 }

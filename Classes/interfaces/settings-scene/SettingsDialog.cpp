@@ -280,8 +280,7 @@ void SettingsDialog::updateChangeDifficultyButton() {
     updateChangeDifficultyButton(ux::get<data::DifficultyInfo>());
 }
 
-void SettingsDialog::onNodeLoaded(stage::Node* /*node*/,
-                                  stage::scenefile::NodeLoader* /*loader*/) {
+void SettingsDialog::onNodeLoaded(stage::Node* /*node*/, stage::scenefile::NodeLoader* /*loader*/) {
     initSwitchers();
     setNormalizedPosition({0.5f, 0.5f});
 }
@@ -289,8 +288,8 @@ void SettingsDialog::onNodeLoaded(stage::Node* /*node*/,
 void SettingsDialog::initSwitchers() {
     soundSwitch_ = makeSwitch(soundNode_, ux::get<data::SoundEffectsInfo>(),
                               &SettingsDialog::soundSwitchValueChanged);
-    musicSwitch_ =
-        makeSwitch(musicNode_, ux::get<data::MusicInfo>(), &SettingsDialog::musicSwitchValueChanged);
+    musicSwitch_ = makeSwitch(musicNode_, ux::get<data::MusicInfo>(),
+                              &SettingsDialog::musicSwitchValueChanged);
 }
 
 SettingsSwitch* SettingsDialog::makeSwitch(stage::Node* parent, bool on,
@@ -376,12 +375,15 @@ stage::scenefile::ClickHandler SettingsDialog::resolveClickSelector(stage::Ref* 
         return {};
     }
     std::function<void()> handler;
-    if (const auto index =
-            numberedName(selector, "onChangeAvatar", "ButtonPressed", AvatarCount)) {
-        handler = [this, i = *index] { onChangeAvatarButtonPressed(i); };
-    } else if (const auto background = numberedName(selector, "onChangeBackground",
-                                                    "ButtonPressed", BackgroundCount)) {
-        handler = [this, i = *background] { onChangeBackgroundButtonPressed(i); };
+    if (const auto index = numberedName(selector, "onChangeAvatar", "ButtonPressed", AvatarCount)) {
+        handler = [this, i = *index] {
+            onChangeAvatarButtonPressed(i);
+        };
+    } else if (const auto background =
+                   numberedName(selector, "onChangeBackground", "ButtonPressed", BackgroundCount)) {
+        handler = [this, i = *background] {
+            onChangeBackgroundButtonPressed(i);
+        };
     } else {
         struct Entry {
             std::string_view selector;
@@ -403,7 +405,9 @@ stage::scenefile::ClickHandler SettingsDialog::resolveClickSelector(stage::Ref* 
         if (found == std::end(entries)) {
             return {};
         }
-        handler = [this, method = found->handler] { (this->*method)(); };
+        handler = [this, method = found->handler] {
+            (this->*method)();
+        };
     }
     return parkClickHandler(std::move(handler));
 }

@@ -15,8 +15,8 @@
 #include "UXBackButtonListener.h"
 #include "UXDialog.h"
 #include "UXUiWidgetLoader.h"
-#include "stage/events/EventListener.h"
 #include "common/LanguageSwitcher.h"
+#include "stage/events/EventListener.h"
 #include "stage/scenefile/OwnerHooks.h"
 
 #include <array>

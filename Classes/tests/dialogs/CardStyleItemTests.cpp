@@ -63,8 +63,8 @@ TEST_F(CardStyleItemTest, TheActionButtonClicksThenCallsEveryCallbackInOrder) {
 }
 
 TEST_F(CardStyleItemTest, AMissingFrameKeepsTheFilesSample) {
-    stage::RefPtr<CardStyleItem> item(
-        CardStyleItem::createNode("odd", "no-such-style", "card-back-9.png", "card-back-1.png", true));
+    stage::RefPtr<CardStyleItem> item(CardStyleItem::createNode(
+        "odd", "no-such-style", "card-back-9.png", "card-back-1.png", true));
     ASSERT_TRUE(item);
     EXPECT_TRUE(shows(item->getFrontCard(), "big-icon-K-1.png"));
     EXPECT_TRUE(shows(item->getBackCard(0), "card-back-0.png"));
@@ -86,7 +86,8 @@ TEST_F(CardStyleItemTest, Drawn) {
     const stage::Rect face = {240 - 105 + 40 - 10, 160 - 55 + 60 - 10, 20, 8};
     const stage::Color4B paper = meanIn(*frame, 1, face);
     EXPECT_GT(paper.r, 200);
-    const stage::Color4B back = meanIn(*frame, 1, {240 - 105 + 100 - 10, 160 - 55 + 60 - 20, 20, 10});
+    const stage::Color4B back =
+        meanIn(*frame, 1, {240 - 105 + 100 - 10, 160 - 55 + 60 - 20, 20, 10});
     EXPECT_GT(back.g, back.r + 30);
 }
 

@@ -80,9 +80,9 @@ TEST_P(SettingsSnapshot, TheIndicatorsStandOnTheStoredChoices) {
     ux::set<data::MusicInfo>(false);
     stage::RefPtr<kartoval::SettingsDialog> dialog(kartoval::SettingsDialog::openNode());
     ASSERT_TRUE(dialog);
-    const auto frame = drawShown(dialog.get(), std::string("settings-dialog-") +
-                                                   kartoval::LanguageSwitcher::codeOf(language) +
-                                                   ".png");
+    const auto frame =
+        drawShown(dialog.get(), std::string("settings-dialog-") +
+                                    kartoval::LanguageSwitcher::codeOf(language) + ".png");
     ASSERT_TRUE(frame);
 
     // The selected mark is green on white: at the fourth avatar and the
@@ -92,9 +92,9 @@ TEST_P(SettingsSnapshot, TheIndicatorsStandOnTheStoredChoices) {
     EXPECT_GT(mark.g, mark.r + 40) << "no selected mark on the fourth avatar";
     const stage::Vec2 step = dialog->getChangeAvatarButton(2)->convertToWorldSpace({0, 0}) -
                              dialog->getChangeAvatarButton(3)->convertToWorldSpace({0, 0});
-    const stage::Color4B beside = meanIn(
-        *frame, 1, {avatarMark.origin.x + step.x, avatarMark.origin.y, avatarMark.size.width,
-                    avatarMark.size.height});
+    const stage::Color4B beside = meanIn(*frame, 1,
+                                         {avatarMark.origin.x + step.x, avatarMark.origin.y,
+                                          avatarMark.size.width, avatarMark.size.height});
     EXPECT_LT(beside.g, beside.r + 40) << "a mark on the third avatar";
     const stage::Color4B tableMark =
         meanIn(*frame, 1, windowRect(dialog->getBackgroundIndicator(), 3));

@@ -11,11 +11,10 @@
 #include "UXDialog.h"
 #include "services/AdsInterface.h"
 #include "services/NullAnalytics.h"
+#include "services/ServiceLocator.h"
 #include "stage/events/Event.h"
 #include "stage/scene/Director.h"
 #include "stage/ui/Widget.h"
-
-#include "services/ServiceLocator.h"
 
 #include <functional>
 #include <gtest/gtest.h>

@@ -87,8 +87,8 @@ TEST_F(SettingsDialogTest, DifficultyCyclesOneToFiveAndTheTextFollows) {
     struct Case {
         unsigned stored, next;
     };
-    for (const Case c : {Case{0, 1}, Case{1, 2}, Case{2, 3}, Case{3, 4}, Case{4, 5}, Case{5, 1},
-                         Case{9, 1}}) {
+    for (const Case c :
+         {Case{0, 1}, Case{1, 2}, Case{2, 3}, Case{3, 4}, Case{4, 5}, Case{5, 1}, Case{9, 1}}) {
         EXPECT_EQ(SettingsDialog::nextDifficulty(c.stored), c.next) << c.stored;
     }
     ux::set<data::DifficultyInfo>(5);
@@ -129,9 +129,17 @@ TEST(SettingsDialogStyles, TheNextStyleLoopEndsForAnyList) {
         unsigned next;
     };
     const Case cases[] = {
-        {0, {0, 1}, 1}, {1, {0, 1}, 0}, {0, {0}, 0},  {1, {0}, 0},
-        {0, {1}, 1},    {1, {1}, 1},    {0, {}, 0},   {1, {7, 9}, 1},
-        {6, {0, 1}, 1}, {7, {0, 1}, 0}, {4294967295u, {0, 1}, 0},
+        {0, {0, 1}, 1},
+        {1, {0, 1}, 0},
+        {0, {0}, 0},
+        {1, {0}, 0},
+        {0, {1}, 1},
+        {1, {1}, 1},
+        {0, {}, 0},
+        {1, {7, 9}, 1},
+        {6, {0, 1}, 1},
+        {7, {0, 1}, 0},
+        {4294967295u, {0, 1}, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(SettingsDialog::nextCardStyle(c.style, c.available), c.next)

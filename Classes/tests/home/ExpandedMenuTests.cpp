@@ -11,7 +11,6 @@
 #include "stage/events/EventDispatcher.h"
 #include "stage/events/EventListener.h"
 #include "stage/render/ColorLayer.h"
-
 #include "stage/render/Sprite.h"
 
 #include <cmath>
@@ -278,7 +277,8 @@ TEST_F(ExpandedMenuTest, TheLinkEntries) {
         const char* button;
         std::string url;
     };
-    for (const Case& c : {Case{"fanPageButton", links.fanPage}, Case{"ratingButton", links.rating}}) {
+    for (const Case& c :
+         {Case{"fanPageButton", links.fanPage}, Case{"ratingButton", links.rating}}) {
         open();
         stage::LogCapture log;
         gametest::click(entry(c.button));

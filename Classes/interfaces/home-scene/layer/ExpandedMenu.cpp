@@ -85,7 +85,9 @@ void ExpandedMenu::initTouchListener() {
         return;
     }
     touchListener_->setSwallowTouches(true);
-    touchListener_->onTouchBegan = [](stage::Touch*, stage::Event*) { return true; };
+    touchListener_->onTouchBegan = [](stage::Touch*, stage::Event*) {
+        return true;
+    };
     touchListener_->onTouchEnded = [this](stage::Touch*, stage::Event*) {
         onButtonOutsidePressed();
     };

@@ -23,6 +23,7 @@
 #include "interfaces/home-scene/layer/DailyRewardManager.h"
 #include "interfaces/home-scene/layer/DialogLoaders.h"
 #include "interfaces/home-scene/layer/ExitDialog.h"
+#include "interfaces/home-scene/layer/ExpandedMenu.h"
 #include "interfaces/home-scene/layer/MoneyDialog.h"
 #include "interfaces/home-scene/layer/RewardedVideo.h"
 #include "services/AdsInterface.h"
@@ -347,6 +348,30 @@ void HomeScene::onBackButtonPressed() {
 
 void HomeScene::onNodeLoaded(stage::Node* /*node*/, stage::scenefile::NodeLoader* /*loader*/) {
     updateSizeBackground();
+    if (!buttonMenu_ || !buttonMenu_->getParent()) {
+        return;
+    }
+    menu_ = ExpandedMenu::createNode();
+    if (menu_) {
+        menu_->setPosition(buttonMenu_->getPosition());
+        buttonMenu_->getParent()->addChild(menu_, buttonMenu_->getLocalZOrder() - 1);
+        menu_->restoresBanner_ = true;
+    }
+}
+
+void HomeScene::onButtonMenuPressed() {
+    playClickSound();
+    trackButton("Menu button");
+    if (!menu_) {
+        return;
+    }
+    if (menu_->isShowed()) {
+        menu_->hideMenu();
+        showBannerOnFirstAds();
+    } else {
+        menu_->showMenu();
+        hideBannerOnAllAds();
+    }
 }
 
 bool HomeScene::assignMember(stage::Ref* target, std::string_view name, stage::Node* node) {
@@ -364,6 +389,7 @@ bool HomeScene::assignMember(stage::Ref* target, std::string_view name, stage::N
         {"leaderboardButton_", &HomeScene::leaderboardButton_},
         {"buttonPlayCasino_", &HomeScene::buttonPlayCasino_},
         {"buttonShop_", &HomeScene::buttonShop_},
+        {"buttonMenu_", &HomeScene::buttonMenu_},
     };
     for (const ButtonMember& each : buttons) {
         if (isMemberNamed(each.name, name)) {
@@ -401,6 +427,7 @@ stage::scenefile::ClickHandler HomeScene::resolveClickSelector(stage::Ref* /*tar
         {"onButtonLeaderboardPressed", &HomeScene::onButtonLeaderboardPressed},
         {"onButtonChipPressed", &HomeScene::onButtonChipPressed},
         {"onDailyRewardButtonPressed", &HomeScene::onDailyRewardButtonPressed},
+        {"onButtonMenuPressed", &HomeScene::onButtonMenuPressed},
     };
     for (const Handler& each : handlers) {
         if (selector == each.selector) {

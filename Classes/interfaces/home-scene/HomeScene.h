@@ -3,7 +3,7 @@
 // The app's main screen: the user's chips and avatar, and the buttons of the
 // chip economy: play (the betting dialog, the money dialog, or the question
 // about an unfinished game), free chips for a rewarded video, and the daily
-// reward. On every entry it offers the daily reward (one dialog at a time)
+// reward, and the drop-down menu. On every entry it offers the daily reward (one dialog at a time)
 // and the rating prompt, shows the banner, starts the music and handles a
 // fresh remote-configuration answer. Its body is the scene file
 // "home-scene/HomeScene"; it hides the developer console (SceneBase).
@@ -36,6 +36,7 @@ class Text;
 
 namespace kartoval {
 
+class ExpandedMenu;
 class Preferences;
 class WaitingDialog;
 
@@ -75,6 +76,7 @@ public:
     void onButtonLeaderboardPressed();
     void onButtonChipPressed();
     void onDailyRewardButtonPressed();
+    void onButtonMenuPressed();
     void onBackButtonPressed();
 
     // The unfinished game's two answers (the info dialog's buttons).
@@ -97,6 +99,7 @@ public:
     stage::Sprite* getBackgroundSprite() const { return backgroundSprite_; }
     WaitingDialog* getWaitingDialog() const { return waitingDialog_.get(); }
     bool isOpeningTable() const { return openingTable_; }
+    ExpandedMenu* getMenu() const { return menu_; }
 
     void onNodeLoaded(stage::Node* node, stage::scenefile::NodeLoader* loader) override;
     bool assignMember(stage::Ref* target, std::string_view name, stage::Node* node) override;
@@ -114,6 +117,8 @@ private:
     stage::ui::Text* moneyLabel_ = nullptr;
     stage::ui::Button* buttonPlayCasino_ = nullptr;
     stage::ui::Button* buttonShop_ = nullptr;
+    stage::ui::Button* buttonMenu_ = nullptr;
+    ExpandedMenu* menu_ = nullptr; // a child of the menu button's parent
     stage::Node* nodeCenter_ = nullptr;
     stage::Sprite* backgroundSprite_ = nullptr;
     stage::Node* layerChip_ = nullptr;

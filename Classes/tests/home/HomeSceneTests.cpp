@@ -9,6 +9,7 @@
 #include "components/Preferences.h"
 #include "interfaces/home-scene/layer/BettingDialog.h"
 #include "interfaces/home-scene/layer/DailyRewardDialog.h"
+#include "interfaces/home-scene/layer/ExpandedMenu.h"
 #include "interfaces/home-scene/layer/MoneyDialog.h"
 #include "stage/ui/Button.h"
 #include "stage/ui/Text.h"
@@ -242,6 +243,22 @@ TEST_F(Home, AClaimableRewardOnTheFirstEntryOpensOneDialog) {
     runFrames(60);
     EXPECT_EQ(topDialog(), nullptr) << "no second dialog after the claim";
     EXPECT_EQ(money(), 50000);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Home, TheMenuButtonOpensAndClosesTheMenuAroundTheBanner) {
+    ASSERT_NE(home->getMenu(), nullptr);
+    home->onButtonMenuPressed();
+    runFrames(10);
+    EXPECT_TRUE(home->getMenu()->isShowed());
+    EXPECT_FALSE(ads->bannerVisible);
+    home->onButtonMenuPressed();
+    runFrames(10);
+    EXPECT_FALSE(home->getMenu()->isShowed());
+    EXPECT_TRUE(ads->bannerVisible);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "UXCommandPool.h"
 #include "UXConsole.h"
 #include "UXData.h"
+#include "common/ChipArithmetic.h"
 #include "components/DataIds.h"
 #include "stage/events/Event.h"
 #include "stage/events/EventDispatcher.h"
@@ -10,7 +11,7 @@
 #include "stage/scene/Director.h"
 #include "stage/scene/Scene.h"
 
-#include <limits>
+#include <algorithm>
 #include <memory>
 
 namespace kartoval {
@@ -52,11 +53,7 @@ void SceneBase::resetConsoleEnabled() {
 }
 
 long long SceneBase::addChipsSaturating(long long balance, std::int32_t amount) {
-    long long sum = 0;
-    if (__builtin_add_overflow(balance, static_cast<long long>(amount), &sum)) {
-        sum = amount > 0 ? std::numeric_limits<long long>::max() : 0;
-    }
-    return sum < 0 ? 0 : sum;
+    return std::max(0LL, addChips(balance, amount));
 }
 
 bool SceneBase::init() {

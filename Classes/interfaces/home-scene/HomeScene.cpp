@@ -5,6 +5,7 @@
 #include "UXData.h"
 #include "UXDataTraits.h"
 #include "common/AppRateManager.h"
+#include "common/ChipArithmetic.h"
 #include "common/InfoDialog.h"
 #include "common/Money.h"
 #include "common/SceneBinding.h"
@@ -39,7 +40,6 @@
 #include "stage/ui/Text.h"
 
 #include <algorithm>
-#include <climits>
 #include <memory>
 
 namespace kartoval {
@@ -230,8 +230,7 @@ void HomeScene::trackButton(const char* action) const {
 }
 
 long long HomeScene::abandonPenalty() {
-    const long long stake = getBettingMoneys()[storedStakeIndex()];
-    return stake > LLONG_MAX / PenaltyStakes ? LLONG_MAX : stake * PenaltyStakes;
+    return multiplyChips(getBettingMoneys()[storedStakeIndex()], PenaltyStakes);
 }
 
 void HomeScene::onPlayCasinoButtonPressed() {
@@ -258,7 +257,7 @@ void HomeScene::onPlayCasinoButtonPressed() {
 void HomeScene::abandonUnfinishedGame() {
     const long long penalty = abandonPenalty();
     ux::getAndSet<data::MoneyInfo>(
-        [penalty](long long& balance) { balance = std::max(0LL, balance - penalty); }, 0u);
+        [penalty](long long& balance) { balance = std::max(0LL, addChips(balance, -penalty)); }, 0u);
     ux::set<data::CountCardGameWaitingInfo>(false);
 }
 
@@ -311,9 +310,7 @@ void HomeScene::onFreeChipVideoEnded(bool rewarded) {
         return;
     }
     ux::getAndSet<data::MoneyInfo>(
-        [](long long& balance) {
-            balance = balance > LLONG_MAX - FreeChipAmount ? LLONG_MAX : balance + FreeChipAmount;
-        },
+        [](long long& balance) { balance = addChips(balance, FreeChipAmount); },
         0u);
     showReceivedChipsNotice(FreeChipAmount, ux::dialog::Dialog::TopLevel);
 }

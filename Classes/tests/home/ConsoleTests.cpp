@@ -30,16 +30,8 @@ TEST(ConsoleRules, ChipsSaturate) {
     }
 }
 
-class Console : public hometest::HomeTest {
+class Console : public hometest::AtHome {
 protected:
-    void SetUp() override {
-        HomeTest::SetUp();
-        if (HasFatalFailure()) {
-            return;
-        }
-        ASSERT_TRUE(enterHome());
-        closeDialogs();
-    }
     static void touchSequence() {
         for (int k = 0; k < 10; ++k) {
             kartoval::HeadlessDriver::tap(k % 2 == 0 ? 25 : 455, 160);

@@ -128,4 +128,17 @@ protected:
     kartoval::HomeScene* home = nullptr;
 };
 
+// The home scene entered, its first dialogs closed.
+class AtHome : public HomeTest {
+protected:
+    void SetUp() override {
+        HomeTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        ASSERT_TRUE(enterHome());
+        closeDialogs();
+    }
+};
+
 } // namespace hometest

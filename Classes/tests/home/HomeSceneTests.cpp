@@ -25,16 +25,8 @@ using kartoval::InfoDialog;
 using kartoval::MoneyDialog;
 namespace data = kartoval::data;
 
-class Home : public hometest::HomeTest {
+class Home : public hometest::AtHome {
 protected:
-    void SetUp() override {
-        HomeTest::SetUp();
-        if (HasFatalFailure()) {
-            return;
-        }
-        ASSERT_TRUE(enterHome());
-        closeDialogs();
-    }
     void play() {
         home->onPlayCasinoButtonPressed();
         runFrames(30);

@@ -2,6 +2,7 @@
 
 #include "UXButton.h"
 #include "UXData.h"
+#include "common/ChipArithmetic.h"
 #include "common/DialogBackdrop.h"
 #include "common/MultilingualLabel.h"
 #include "common/SceneBinding.h"
@@ -171,9 +172,7 @@ void DailyRewardDialog::onRecieveButtonPressed() {
     if (DailyRewardManager::isClaimDue()) {
         const long long reward = DailyRewardManager::rewardForDays(DailyRewardManager::claimedDays());
         ux::getAndSet<data::MoneyInfo>(
-            [reward](long long& balance) {
-                balance = balance > LLONG_MAX - reward ? LLONG_MAX : balance + reward;
-            },
+            [reward](long long& balance) { balance = addChips(balance, reward); },
             0u);
         const int days = DailyRewardManager::claimedDays();
         ux::set<data::DailyRewardDaysInfo>(days == INT_MAX ? days : days + 1);

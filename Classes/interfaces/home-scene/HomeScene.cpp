@@ -53,12 +53,6 @@ const Preferences& gamesStore() {
     return heldGames ? *heldGames : Preferences::getInstance();
 }
 
-// The four localised buttons, by the stem of their picture names.
-struct LocalisedButton {
-    stage::ui::Button* HomeScene::*member;
-    const char* stem;
-};
-
 } // namespace
 
 bool HomeScene::hasEnteredOnce() {
@@ -196,19 +190,38 @@ void HomeScene::updateMoneyLabel(long long amount) {
 }
 
 void HomeScene::updateButtonPlay(Language language) {
-    static constexpr LocalisedButton buttons[] = {
-        {&HomeScene::freeChipButton_, "btn-freechip-"},
-        {&HomeScene::bigFreeChipButton_, "btn-bigfreechip-"},
-        {&HomeScene::buttonPlayCasino_, "btn-playnow-"},
-        {&HomeScene::buttonShop_, "btn-shop-"},
+    struct Pictures {
+        const char* normal;
+        const char* pressed;
     };
-    const std::string suffix = language == Language::Vietnamese ? "vi.png" : "en.png";
+    struct LocalisedButton {
+        stage::ui::Button* HomeScene::*member;
+        Pictures vietnamese;
+        Pictures english;
+    };
+    static constexpr LocalisedButton buttons[] = {
+        {&HomeScene::freeChipButton_,
+         {"btn-freechip-vi.png", "btn-freechip-pressed-vi.png"},
+         {"btn-freechip-en.png", "btn-freechip-pressed-en.png"}},
+        {&HomeScene::bigFreeChipButton_,
+         {"btn-bigfreechip-vi.png", "btn-bigfreechip-pressed-vi.png"},
+         {"btn-bigfreechip-en.png", "btn-bigfreechip-pressed-en.png"}},
+        {&HomeScene::buttonPlayCasino_,
+         {"btn-playnow-vi.png", "btn-playnow-pressed-vi.png"},
+         {"btn-playnow-en.png", "btn-playnow-pressed-en.png"}},
+        {&HomeScene::buttonShop_,
+         {"btn-shop-vi.png", "btn-shop-pressed-vi.png"},
+         {"btn-shop-en.png", "btn-shop-pressed-en.png"}},
+    };
     for (const LocalisedButton& each : buttons) {
-        if (stage::ui::Button* button = this->*each.member) {
-            button->loadNormalTexture(each.stem + suffix, stage::ui::TextureKind::SpriteFrame);
-            button->loadPressedTexture(std::string(each.stem) + "pressed-" + suffix,
-                                       stage::ui::TextureKind::SpriteFrame);
+        stage::ui::Button* button = this->*each.member;
+        if (!button) {
+            continue;
         }
+        const Pictures& pictures =
+            language == Language::Vietnamese ? each.vietnamese : each.english;
+        button->loadNormalTexture(pictures.normal, stage::ui::TextureKind::SpriteFrame);
+        button->loadPressedTexture(pictures.pressed, stage::ui::TextureKind::SpriteFrame);
     }
 }
 

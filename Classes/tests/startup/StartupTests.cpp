@@ -18,6 +18,7 @@
 #include "stage/platform/FileUtils.h"
 #include "stage/render/OffscreenView.h"
 #include "stage/render/SpriteFrameCache.h"
+#include "stage/render/TextureCache.h"
 #include "stage/scene/Director.h"
 #include "stage/scene/Scene.h"
 
@@ -73,6 +74,8 @@ TEST(StartupSheets, LoadedUpToTheFirstMissing) {
     copy("pack-0.png", "pack-0.png");
     EXPECT_EQ(AppShell::loadSpriteSheets(), 2u);
     stage::SpriteFrameCache::getInstance().removeSpriteFrames();
+    stage::TextureCache::getInstance().removeAllTextures();
+    stage::AutoreleasePool::getInstance().clear();
     fs::remove_all(folder);
 }
 

@@ -22,16 +22,22 @@ endfunction()
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
-# thirteen_add_gtest(<name> SOURCES ... [LIBRARIES ...] [LABELS ...])
+# thirteen_add_gtest(<name> SOURCES ... [LIBRARIES ...] [LABELS ...] [TIMEOUT <seconds>])
 # One GoogleTest executable whose cases ctest discovers one by one. The label
 # "threaded" marks the suites that CI also runs under ThreadSanitizer.
 function(thirteen_add_gtest name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES;LABELS" ${ARGN})
+    cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBRARIES;LABELS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} GTest::gtest GTest::gmock
                                           GTest::gtest_main)
     thirteen_warnings(${name})
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 TEST_LIST ${name}_TESTS)
+    # TIMEOUT, in seconds, bounds each test of the executable: a threaded
+    # test that hangs fails on its own instead of holding the whole run.
+    set(properties)
+    if(ARG_TIMEOUT)
+        set(properties PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+    endif()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 TEST_LIST ${name}_TESTS ${properties})
     # Labels are set after discovery by a script of their own: passed through
     # gtest_discover_tests, a list of labels loses all but its first.
     set(labels_script "${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake")

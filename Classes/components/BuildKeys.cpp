@@ -3,7 +3,7 @@
 // The values are compile definitions of this source alone (Classes/CMakeLists.txt).
 #if !defined(THIRTEEN_DATA_KEY) || !defined(THIRTEEN_NAME_KEY) || !defined(THIRTEEN_SAVE_KEY) ||   \
     !defined(THIRTEEN_MONEY_SALT_1) || !defined(THIRTEEN_MONEY_SALT_2) ||                         \
-    !defined(THIRTEEN_MONEY_SEED)
+    !defined(THIRTEEN_MONEY_SEED) || !defined(THIRTEEN_STORE_URL)
 #error "the build settings of the cipher keys and the tag secrets are missing"
 #endif
 
@@ -18,6 +18,11 @@ const MoneyTagSecrets& getBuildMoneyTagSecrets() {
     static const MoneyTagSecrets secrets{THIRTEEN_MONEY_SALT_1, THIRTEEN_MONEY_SALT_2,
                                          THIRTEEN_MONEY_SEED};
     return secrets;
+}
+
+const BuildLinks& getBuildLinks() {
+    static const BuildLinks links{THIRTEEN_STORE_URL};
+    return links;
 }
 
 } // namespace kartoval

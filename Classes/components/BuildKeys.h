@@ -1,7 +1,8 @@
 #pragma once
 
 // The secrets fixed for this build: the three cipher keys that start-up hands
-// to the file layer, and the salts and seed of the chip-balance tag. They come
+// to the file layer, and the salts and seed of the chip-balance tag; and the
+// links the app opens. They come
 // from the build's settings; nothing may log or print them.
 
 #include <cstdint>
@@ -21,7 +22,13 @@ struct MoneyTagSecrets {
     std::uint32_t seed = 0;
 };
 
+// Links the app opens.
+struct BuildLinks {
+    std::string storePage; // the app's page in the store, where users rate it
+};
+
 const CipherKeys& getBuildCipherKeys();
+const BuildLinks& getBuildLinks();
 const MoneyTagSecrets& getBuildMoneyTagSecrets();
 
 } // namespace kartoval

@@ -1,8 +1,7 @@
 #include "components/GameData.h"
 
-#include "stage/base/Log.h"
+#include "UXAssert.h"
 
-#include <nlohmann/json.hpp>
 #include <stdexcept>
 
 namespace kartoval {
@@ -23,15 +22,15 @@ void checkShape(const json& document) {
     }
 }
 
-engine::StringMap readStringMap(const json& object) {
+} // namespace
+
+engine::StringMap GameData::readStateMap(const json& object) {
     engine::StringMap map;
     for (const auto& [key, value] : object.items()) {
         map.emplace(key, value.get<std::string>());
     }
     return map;
 }
-
-} // namespace
 
 GameData::GameData(const GameData& other) { copy(other); }
 
@@ -75,20 +74,14 @@ std::string GameData::toString() const {
     }
     document["profiles"] = json::array();
     for (unsigned int seat = SeatCount; seat-- > 0;) {
+        UX_ASSERT(profiles_[seat]); // a game is saved with all four profiles
         if (!profiles_[seat]) {
-            stage::logAt(stage::LogLevel::Error, "%s function:%s line:%d", __FILE__, "toString",
-                         __LINE__);
             continue;
         }
         document["profiles"].push_back(
             {{"player_index", seat}, {"profile_index", profiles_[seat]->getIndex()}});
     }
-    document["state"] = json::object();
-    if (state_) {
-        for (const auto& [key, value] : state_->save()) {
-            document["state"][key] = value;
-        }
-    }
+    document["state"] = state_ ? json(state_->save()) : json::object();
     document["game_mode"] = static_cast<int>(gameMode_);
     return document.dump(-1, ' ', false, json::error_handler_t::replace);
 }
@@ -102,7 +95,7 @@ bool GameData::parse(const std::string& text) {
         const json document = json::parse(text);
         checkShape(document);
         state_ = std::make_unique<StateType>();
-        const bool loaded = state_->load(readStringMap(document.at("state")));
+        const bool loaded = state_->load(readStateMap(document.at("state")));
         totalPoints_.fill(0.0f);
         const json& totals = document.at("total_points");
         for (std::size_t seat = 0; seat < totals.size(); ++seat) {

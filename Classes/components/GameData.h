@@ -13,6 +13,7 @@
 
 #include <array>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 
 namespace kartoval {
@@ -47,6 +48,10 @@ public:
     template <class StateType>
     bool parse(const std::string& text);
     bool parseThirteen(const std::string& text) { return parse<engine::thirteen::State>(text); }
+
+    // The members of a saved "state" object as the state's string map;
+    // throws the JSON library's error for a member that is not a text.
+    static engine::StringMap readStateMap(const nlohmann::json& object);
 
 private:
     std::array<std::unique_ptr<PlayerProfile>, SeatCount> profiles_;

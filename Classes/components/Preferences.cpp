@@ -282,7 +282,20 @@ json Preferences::getGameData() {
     return dataJson_;
 }
 
+Preferences::Batch::Batch(Preferences& store) : store_(store) { ++store_.openBatches_; }
+
+Preferences::Batch::~Batch() {
+    if (--store_.openBatches_ == 0 && store_.writeHeld_) {
+        store_.writeHeld_ = false;
+        store_.setGameData(store_.dataJson_);
+    }
+}
+
 void Preferences::setGameData(const json& document) {
+    if (openBatches_ > 0) {
+        writeHeld_ = true;
+        return;
+    }
     const std::string text = document.dump(-1, ' ', false, json::error_handler_t::replace);
     saveFile().write(cipher_.getEncryptSave(text));
 }
@@ -349,25 +362,32 @@ std::optional<json> Preferences::readDocument() {
 }
 
 // Values the app cannot have written (not a text, or text that was not
-// UTF-8) read as their defaults; the file is kept aside with them.
+// UTF-8) read as their defaults; the file is kept aside with them. One log
+// line, however many there are.
 void Preferences::dropUnreadableValues(json& document, bool textWasRepaired) {
-    bool dropped = textWasRepaired;
+    std::size_t dropped = 0;
+    std::string firstKey;
     for (auto entry = document.begin(); entry != document.end();) {
         const bool unreadable =
             !entry->is_string() ||
             (textWasRepaired &&
              entry->get_ref<const std::string&>().find(replacementCharacter) != std::string::npos);
-        if (unreadable) {
-            stage::logAt(stage::LogLevel::Warning,
-                         "Preferences: the stored value '%s' cannot be read; its default is used",
-                         entry.key().c_str());
-            entry = document.erase(entry);
-            dropped = true;
-        } else {
+        if (!unreadable) {
             ++entry;
+            continue;
         }
+        if (dropped++ == 0) {
+            firstKey = entry.key().substr(0, 40);
+        }
+        entry = document.erase(entry);
     }
-    if (dropped) {
+    if (dropped > 0) {
+        stage::logAt(stage::LogLevel::Warning,
+                     "Preferences: %zu stored values cannot be read (the first is '%s'); their "
+                     "defaults are used",
+                     dropped, firstKey.c_str());
+    }
+    if (dropped > 0 || textWasRepaired) {
         saveFile().keepAsideBeforeWrite();
     }
 }

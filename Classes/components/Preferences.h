@@ -76,6 +76,21 @@ public:
     const GameData* getLastSavedGame(engine::thirteen::PointMode mode) const;
     void loadLastSavedGame();
 
+    // Groups writes so that the file is replaced once: while a batch is open
+    // every write changes the document only, and the outermost batch writes
+    // the file when it closes. A value written inside a batch is on disk once
+    // the batch has closed, not before; outside a batch every write is.
+    class Batch {
+    public:
+        explicit Batch(Preferences& store);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        Preferences& store_;
+    };
+
 private:
     // The document from the file, once; a file that is not clean is kept
     // aside before the first write.
@@ -97,6 +112,8 @@ private:
     nlohmann::json dataJson_;
     std::optional<SaveFile> saveFile_;
     std::set<std::string> reported_;
+    int openBatches_ = 0;
+    bool writeHeld_ = false;
 };
 
 } // namespace kartoval

@@ -1,7 +1,7 @@
 // The stored values on this machine's disk: a typed read answered from the
 // document, the user's tagged balance, one write with the atomic replace
 // (temporary file, flush, rename, folder flush), the four writes of one move
-// of a count-card game, and the start-up load of a save file with 60 values
+// of a count-card game one by one and in one batch, and the start-up load of a save file with 60 values
 // and a saved game.
 #include "UXData.h"
 #include "components/DataIds.h"
@@ -119,6 +119,19 @@ void BM_WritesOfOneMove(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_WritesOfOneMove)->Unit(benchmark::kMillisecond);
+
+// The same writes grouped in one batch: one replace of the file.
+void BM_WritesOfOneMoveInOneBatch(benchmark::State& state) {
+    SavedValues values;
+    const kartoval::GameData game = gameUnderWay();
+    for (auto _ : state) {
+        kartoval::Preferences::Batch move(values.store());
+        values.store().saveGame(PointMode::CountCard, game);
+        ux::getAndSet<data::MoneyInfo>([](long long& chips) { chips -= 2000; }, 1u);
+        ux::getAndSet<data::MoneyInfo>([](long long& chips) { chips += 2000; }, 0u);
+    }
+}
+BENCHMARK(BM_WritesOfOneMoveInOneBatch)->Unit(benchmark::kMillisecond);
 
 void BM_StartUpLoad(benchmark::State& state) {
     SavedValues values;

@@ -228,6 +228,29 @@ TEST_F(PreferencesTest, AFailedWriteIsLoggedAndTheValuesStayInMemory) {
     EXPECT_EQ(ux::get<data::LossesInfo>(), 6u);
 }
 
+TEST_F(PreferencesTest, ABatchReplacesTheFileOnceWhenItCloses) {
+    ux::set<data::WinsInfo>(1u);
+    const std::string before = readFile(savePath());
+    {
+        kartoval::Preferences::Batch move(*store);
+        ux::set<data::WinsInfo>(2u);
+        {
+            kartoval::Preferences::Batch inner(*store);
+            ux::set<data::MoneyInfo>(100, 1u);
+        }
+        ux::set<data::MoneyInfo>(900, 0u);
+        EXPECT_EQ(readFile(savePath()), before); // nothing on disk yet
+        EXPECT_EQ(ux::get<data::WinsInfo>(), 2u);
+        EXPECT_EQ(ux::get<data::MoneyInfo>(0u), 900);
+    }
+    launch();
+    EXPECT_EQ(ux::get<data::WinsInfo>(), 2u);
+    EXPECT_EQ(ux::get<data::MoneyInfo>(1u), 100);
+    EXPECT_EQ(ux::get<data::MoneyInfo>(0u), 900);
+    { kartoval::Preferences::Batch nothing(*store); }
+    EXPECT_EQ(ux::get<data::WinsInfo>(), 2u);
+}
+
 TEST_F(PreferencesTest, ASecondInitializeIsRefused) {
     stage::LogCapture log;
     store->initialize();

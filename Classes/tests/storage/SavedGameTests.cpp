@@ -1,5 +1,6 @@
 #include "PreferencesFixture.h"
 #include "UXDataHandler.h"
+#include "components/StateDataTraits.h"
 #include "engine/thirteen/StateBuilder.hpp"
 #include "stage/base/Log.h"
 
@@ -180,6 +181,20 @@ TEST_F(SavedGameTest, AStoredGameThatCannotGoOnIsDroppedAndTheChipsStay) {
     EXPECT_FALSE(store->hasSavedGame(PointMode::Score));
     EXPECT_TRUE(log.contains("the saved game of point mode 2 cannot be continued"));
     EXPECT_EQ(ux::get<data::MoneyInfo>(0u), 4321);
+}
+
+} // namespace
+
+namespace {
+
+TEST(StateDataTraits, AStateRoundTripsAsItsStringMapAndBadTextThrows) {
+    const State state = gameUnderWay(PointMode::Casino, 5);
+    const std::string text = ux::DataTraits<State>::store(state);
+    EXPECT_EQ(json::parse(text), json(state.save()));
+    EXPECT_EQ(ux::DataTraits<State>::load(text).save(), state.save());
+    for (const char* bad : {"", "[1]", "{\"next_player_index\":\"0\"}", "{\"a\":1}", "{"}) {
+        EXPECT_THROW(ux::DataTraits<State>::load(bad), std::logic_error) << bad;
+    }
 }
 
 } // namespace

@@ -98,6 +98,14 @@ AssertionCase const assertionCases[] = {
                               engine::thirteen::find_optimized_tag());
      },
      "false", "findBetterPairs", "GeneratorBeating.cpp"},
+    // Without a table the highest card below it would be found by a shift of -1.
+    {"ReducedSinglesWithoutATable",
+     [] {
+         engine::thirteen::Generator(test::cards("7s 9c"))
+             .findBetterSingles([](engine::core::CardCollection const&) {},
+                                engine::thirteen::find_optimized_tag());
+     },
+     "not opponentCollection_.isEmpty()", "findBetterSingles", "ReducedFinder.hpp"},
 };
 
 INSTANTIATE_TEST_SUITE_P(CardEngine, EngineAssertion, testing::ValuesIn(assertionCases),

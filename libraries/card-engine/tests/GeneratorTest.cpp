@@ -1,10 +1,12 @@
 #include "GeneratorTestSupport.hpp"
 #include "engine/thirteen/Checker.hpp"
+#include "engine/thirteen/State.hpp"
 
 #include <algorithm>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -180,7 +182,53 @@ TEST(Generator, DefaultPredicates) {
     EXPECT_FALSE(doubleSequence(7));
     EXPECT_TRUE(doubleSequence(6));
     EXPECT_TRUE(doubleSequence(12));
-    EXPECT_EQ(&sequence, &Generator::getDefaultSequencePredicate());
+}
+
+// The finders take their callback and predicate only as temporaries made in
+// the call, from a lambda or a named callable written there. A reference kept
+// in a variable (`CollectionFunction fn = [&](...) {...};`) refers to a lambda
+// that is already gone, so passing it does not compile.
+using engine::thirteen::CollectionFunction;
+using engine::thirteen::CountPredicate;
+using engine::thirteen::State;
+using Report = decltype([](CardCollection const&) {});
+
+template <class Callback>
+concept GeneratorTakes = requires(Generator const& generator, Callback&& callback) {
+    generator.findLegalMoves(std::forward<Callback>(callback), find_all_tag());
+    generator.findBetterSingles(std::forward<Callback>(callback), find_optimized_tag());
+};
+template <class Predicate>
+concept SequenceFinderTakes = requires(Generator const& generator, Predicate&& predicate) {
+    generator.findSequences(Report(), find_all_tag(), std::forward<Predicate>(predicate));
+};
+template <class Callback>
+concept StateTakes = requires(State const& state, Callback&& callback) {
+    state.findMoves(0, std::forward<Callback>(callback), find_all_tag());
+};
+
+static_assert(GeneratorTakes<Report> && GeneratorTakes<Report&> && GeneratorTakes<Report const&>);
+static_assert(not GeneratorTakes<CollectionFunction&> &&
+              not GeneratorTakes<CollectionFunction const&>);
+static_assert(SequenceFinderTakes<bool (*)(engine::SizeType)> &&
+              SequenceFinderTakes<CountPredicate>);
+static_assert(not SequenceFinderTakes<CountPredicate&> &&
+              not SequenceFinderTakes<CountPredicate const&>);
+static_assert(StateTakes<decltype([](engine::thirteen::Action const&) {})>);
+static_assert(not StateTakes<State::FindCallback&>);
+
+TEST(Generator, ANamedCallbackAndPredicateAreTakenAsTheyStand) {
+    Generator const generator(test::cards("3s 4s 5s 6c"));
+    Strings found;
+    auto const record = [&found](CardCollection const& move) {
+        found.push_back(test::text(move));
+    };
+    auto const fourCards = [](engine::SizeType count) {
+        return count == 4;
+    };
+    generator.findSequences(record, find_all_tag(), fourCards);
+    generator.findSequences(record, find_optimized_tag(), Generator::getDefaultSequencePredicate());
+    EXPECT_THAT(found, ElementsAre("3s 4s 5s 6c", "4s 5s 6c", "3s 4s 5s 6c", "3s 4s 5s"));
 }
 
 // Faults mended: every move offered must pass the checker, and the full set
@@ -216,6 +264,18 @@ TEST(Generator, FullSetOffersFourTwosWhereverAFourBeatsTheTable) {
     EXPECT_TRUE(
         contains(test::legalMoves(test::cards(hand), test::cards("3s 3c 4s 4c 5d 5h"), full),
                  "2s 2c 2d 2h"));
+}
+
+// What the full set offers as the only chop of three pairs, the reduced set
+// offers too: whether a seat that passed could have beaten the table is read
+// from it, and the search may play it.
+TEST(Generator, ReducedSetOffersTheOnlyChopsOfASixCardDoubleSequence) {
+    auto const table = test::cards("Js Jc Qs Qc Ks Kc");
+    EXPECT_TRUE(
+        contains(test::legalMoves(test::cards("3d 3h 4d 4h 5d 5h 6d 6h 9s"), table, reduced),
+                 "3d 3h 4d 4h 5d 5h 6d 6h"));
+    EXPECT_TRUE(
+        contains(test::legalMoves(test::cards("2s 2c 2d 2h 5s"), table, reduced), "2s 2c 2d 2h"));
 }
 
 } // namespace

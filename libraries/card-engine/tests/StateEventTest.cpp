@@ -2,6 +2,7 @@
 // copies it took when it was made.
 
 #include "StateTestSupport.hpp"
+#include "engine/thirteen/PlayOutEngine.hpp"
 #include "engine/thirteen/StateEvents.hpp"
 
 #include <gtest/gtest.h>
@@ -86,17 +87,31 @@ TEST(StateEvent, ThePlayOutsPusherMakesNothing) {
     EXPECT_EQ(record(events)[0].state, state.save());
 }
 
+// Played without events, a whole deal (its ending included) puts nothing in
+// a list it is given, in every mode, and ends where the play-out ends.
 TEST(StateEvent, AWholeDealPlayedWithoutEventsTouchesNoList) {
-    auto state = StateBuilder(PointMode::CountCard).setDealSeeds({17, 4}).build();
-    state.checkInstantWin(true, state.getNextPlayerIndex(), nullptr);
-    while (not state.isTerminal()) {
-        state.playRandomMove();
+    for (auto const mode : {PointMode::Score, PointMode::Casino, PointMode::CountCard}) {
+        State state;
+        for (std::uint32_t seed = 17; state.isNew() || state.isOver(); ++seed) {
+            state = StateBuilder(mode).setDealSeeds({seed, 4}).build();
+            state.checkInstantWin(true, state.getNextPlayerIndex(), nullptr);
+            if (not state.isOver()) {
+                break;
+            }
+        }
+        auto playOut = state;
+        StateEventList events;
+        engine::thirteen::detail::playOutEngine().seed(5);
+        while (not playOut.isTerminal()) {
+            auto const seat = playOut.getNextPlayerIndex();
+            auto const moves = playOut.getLegalMoves(seat);
+            auto const move = moves[engine::thirteen::detail::playOutEngine()() % moves.size()];
+            playOut.play<false>(seat, move, &events);
+            state.applyAction(move);
+        }
+        EXPECT_TRUE(events.empty()) << "mode " << static_cast<int>(mode) << ": " << ids(events);
+        EXPECT_EQ(playOut.save(), state.save());
     }
-    PointType sum = 0;
-    for (SizeType seat = 0; seat < 4; ++seat) {
-        sum += state.getPoints(seat);
-    }
-    EXPECT_EQ(sum, 0);
 }
 
 TEST(PlayerState, PassesAreCountedPerRound) {

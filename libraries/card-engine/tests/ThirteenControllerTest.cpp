@@ -3,9 +3,9 @@
 
 #include <algorithm>
 #include <functional>
-#include <string>
 #include <gtest/gtest.h>
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -189,6 +189,15 @@ TEST(ThirteenController, ScoreModeTotalsGrowOverContinuedGamesAndNewGameResetsTh
         EXPECT_FLOAT_EQ(controller.getTotalPoints()[seat],
                         firstGame[seat] + table.state().getPoints(seat));
     }
+    ASSERT_NE(controller.getTotalPoints(), (std::array<float, 4>{}));
+    // A new game starts from the stateless root, past the first deal.
+    while (controller.canUndo()) {
+        controller.undo();
+    }
+    controller.undo();
+    controller.newGame();
+    EXPECT_EQ(controller.getTotalPoints(), (std::array<float, 4>{}));
+    EXPECT_TRUE(table.state().isNew());
 }
 
 TEST(ThirteenController, CountCardTotalsStayAsLoaded) {
@@ -269,7 +278,9 @@ TEST(ThirteenController, AStaleTurnEventIsIgnoredWithALogLine) {
     auto const seat = table.state().getNextPlayerIndex();
     playFirstMove(controller);
     ASSERT_NE(table.state().getNextPlayerIndex(), seat);
-    table.onTurn = [&](engine::SizeType turnSeat) { controller.think(turnSeat, 10ms, 10ms); };
+    table.onTurn = [&](engine::SizeType turnSeat) {
+        controller.think(turnSeat, 10ms, 10ms);
+    };
     testing::internal::CaptureStdout();
     table.dispatch();
     auto const log = testing::internal::GetCapturedStdout();

@@ -9,6 +9,7 @@
 #include <memory>
 #include <stop_token>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -250,7 +251,16 @@ TEST(MajorSelection, AllDifferentMovesGiveTheTallysFirstEntry) {
         votes[index] = index * 3;
     }
     int const& chosen = intVote().choose(votes);
-    EXPECT_NE(std::find(votes.begin(), votes.end(), chosen), votes.end());
+    // The tally: a hash map of the votes with the vote's hash, as many
+    // buckets as votes, filled in vote order.
+    auto const hash = [](int value) -> std::size_t {
+        return static_cast<std::uint32_t>(value);
+    };
+    std::unordered_map<int, unsigned, decltype(hash)> tally(votes.size(), hash);
+    for (int vote : votes) {
+        ++tally[vote];
+    }
+    EXPECT_EQ(chosen, tally.begin()->first);
     EXPECT_EQ(&chosen, &*std::find(votes.begin(), votes.end(), chosen));
 }
 

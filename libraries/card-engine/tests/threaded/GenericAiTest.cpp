@@ -84,18 +84,22 @@ TEST(GenericAi, AMoveTakesTheRunningTaskAlong) {
 TEST(GenericAi, DroppingARunningComputationAsksItToStop) {
     // A search that runs until it is asked to stop: dropping it must return.
     std::atomic<bool> running{false};
+    std::atomic<bool> sawTheStop{false};
     {
-        PileAi ai([&running](Pile pile, std::stop_token stop) {
+        PileAi ai([&running, &sawTheStop](Pile pile, std::stop_token stop) {
             running = true;
             while (not stop.stop_requested()) {
                 std::this_thread::yield();
             }
+            sawTheStop = true;
             return Take{pile.getStones() > 0 ? 1u : 0u};
         });
         ai.computeMove(Pile(3));
         ASSERT_TRUE(test::eventually([&] { return running.load(); }));
+        EXPECT_FALSE(sawTheStop.load());
     }
-    SUCCEED();
+    // The drop waited for the task, which ended because it was asked to.
+    EXPECT_TRUE(sawTheStop.load());
 }
 
 } // namespace

@@ -12,6 +12,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using engine::thirteen::Action;
+using engine::thirteen::State;
 using test::ControllerTable;
 using test::Heard;
 
@@ -213,18 +214,27 @@ TEST(ThirteenControllerThreaded, ASecondDecisionWhileAMoveWaitsReplacesIt) {
 
 TEST(ThirteenControllerThreaded, DroppingASearchThatStillRunsReturnsAfterItsCurrentBatch) {
     // Budgets of an hour: only the cooperative stop can end these searches.
+    auto const& scheduler = ControllerTable::scheduler();
     {
         DealtTable table(28);
         table.controller().think(table.mover(), 3600000ms, 3600000ms);
         table.tick(1ms);
+        // Replacing the controller drops its running search: this returns.
         table.manager().setController(
             std::make_unique<test::ThirteenController>(test::PointMode::CountCard));
         table.tick(1ms);
         table.controller().demoGame(test::playableHands(29));
+        auto const dealt = table.state().save();
         table.controller().think(table.state().getNextPlayerIndex(), 3600000ms, 3600000ms);
         table.tick(1ms);
+        table.dispatch();
+        EXPECT_EQ(countMoves(table.heard()), 0u) << "a dropped search delivered a move";
+        EXPECT_EQ(table.state().save(), dealt);
+        EXPECT_TRUE(scheduler.isScheduled(engine::core::GenericAiPack<State>::SchedulerKey));
     }
-    SUCCEED();
+    // The table's controller went with its search, and its poll with it.
+    EXPECT_EQ(ControllerTable::manager().getController(), nullptr);
+    EXPECT_FALSE(scheduler.isScheduled(engine::core::GenericAiPack<State>::SchedulerKey));
 }
 
 TEST(ThirteenControllerThreaded, TheSearchReadsOnlyItsOwnCopiesOfTheState) {

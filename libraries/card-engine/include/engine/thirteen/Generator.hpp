@@ -27,6 +27,13 @@ using CollectionFunction = FunctionRef<void(core::CardCollection const&)>;
 // reduced finders ask it only about counts that can form one (3 or more for
 // sequences, 6 or more for double sequences).
 using CountPredicate = FunctionRef<bool(SizeType)>;
+// Both are non-owning references, which cost nothing in the search's
+// play-outs. So that none can outlive what it refers to, the generator's
+// finders take them as arguments made in the call, from a lambda or a named
+// callable written there: a reference kept in a variable (which may already
+// refer to a lambda that is gone) does not compile.
+using CollectionArgument = FunctionArgument<void(core::CardCollection const&)>;
+using CountArgument = FunctionArgument<bool(SizeType)>;
 
 class Generator {
 public:
@@ -35,44 +42,42 @@ public:
               core::CardCollection const& opponentCollection);
 
     // At least 3 cards.
-    static CountPredicate const& getDefaultSequencePredicate();
+    static CountPredicate getDefaultSequencePredicate();
     // An even count of at least 6 cards.
-    static CountPredicate const& getDefaultDoubleSequencePredicate();
+    static CountPredicate getDefaultDoubleSequencePredicate();
 
     // Every playable collection; against a collection the pass (the empty
     // collection) comes first.
-    void findLegalMoves(CollectionFunction fn, find_optimized_tag) const;
-    void findLegalMoves(CollectionFunction fn, find_all_tag) const;
+    void findLegalMoves(CollectionArgument fn, find_optimized_tag) const;
+    void findLegalMoves(CollectionArgument fn, find_all_tag) const;
 
-    void findSinglesPairsTriplesFoaks(CollectionFunction fn, find_optimized_tag) const;
-    void findSinglesPairsTriplesFoaks(CollectionFunction fn, find_all_tag) const;
-    void findSingles(CollectionFunction fn, find_optimized_tag) const;
-    void findSingles(CollectionFunction fn, find_all_tag) const;
-    void findPairs(CollectionFunction fn, find_all_tag) const;
-    void findTriples(CollectionFunction fn, find_all_tag) const;
+    void findSinglesPairsTriplesFoaks(CollectionArgument fn, find_optimized_tag) const;
+    void findSinglesPairsTriplesFoaks(CollectionArgument fn, find_all_tag) const;
+    void findSingles(CollectionArgument fn, find_optimized_tag) const;
+    void findSingles(CollectionArgument fn, find_all_tag) const;
+    void findPairs(CollectionArgument fn, find_all_tag) const;
+    void findTriples(CollectionArgument fn, find_all_tag) const;
     // Fours of Three to Ace; four Twos are not reported here.
-    void findFoaks(CollectionFunction fn, find_tag) const;
-    void findSequences(CollectionFunction fn, find_optimized_tag,
-                       CountPredicate const& predicate) const;
-    void findSequences(CollectionFunction fn, find_all_tag, CountPredicate const& predicate) const;
-    void findDoubleSequences(CollectionFunction fn, find_optimized_tag,
-                             CountPredicate const& predicate) const;
-    void findDoubleSequences(CollectionFunction fn, find_all_tag,
-                             CountPredicate const& predicate) const;
+    void findFoaks(CollectionArgument fn, find_tag) const;
+    void findSequences(CollectionArgument fn, find_optimized_tag, CountArgument predicate) const;
+    void findSequences(CollectionArgument fn, find_all_tag, CountArgument predicate) const;
+    void findDoubleSequences(CollectionArgument fn, find_optimized_tag,
+                             CountArgument predicate) const;
+    void findDoubleSequences(CollectionArgument fn, find_all_tag, CountArgument predicate) const;
 
     // Collections that beat an opponent collection of the finder's kind.
-    void findBetterSingles(CollectionFunction fn, find_optimized_tag) const;
-    void findBetterSingles(CollectionFunction fn, find_all_tag) const;
-    void findBetterPairs(CollectionFunction fn, find_optimized_tag) const;
-    void findBetterPairs(CollectionFunction fn, find_all_tag) const;
-    void findBetterTriples(CollectionFunction fn, find_optimized_tag) const;
-    void findBetterTriples(CollectionFunction fn, find_all_tag) const;
-    void findBetterFoaks(CollectionFunction fn, find_optimized_tag) const;
-    void findBetterFoaks(CollectionFunction fn, find_all_tag) const;
-    void findBetterSequences(CollectionFunction fn, find_optimized_tag) const;
-    void findBetterSequences(CollectionFunction fn, find_all_tag) const;
-    void findBetterDoubleSequences(CollectionFunction fn, find_optimized_tag) const;
-    void findBetterDoubleSequences(CollectionFunction fn, find_all_tag) const;
+    void findBetterSingles(CollectionArgument fn, find_optimized_tag) const;
+    void findBetterSingles(CollectionArgument fn, find_all_tag) const;
+    void findBetterPairs(CollectionArgument fn, find_optimized_tag) const;
+    void findBetterPairs(CollectionArgument fn, find_all_tag) const;
+    void findBetterTriples(CollectionArgument fn, find_optimized_tag) const;
+    void findBetterTriples(CollectionArgument fn, find_all_tag) const;
+    void findBetterFoaks(CollectionArgument fn, find_optimized_tag) const;
+    void findBetterFoaks(CollectionArgument fn, find_all_tag) const;
+    void findBetterSequences(CollectionArgument fn, find_optimized_tag) const;
+    void findBetterSequences(CollectionArgument fn, find_all_tag) const;
+    void findBetterDoubleSequences(CollectionArgument fn, find_optimized_tag) const;
+    void findBetterDoubleSequences(CollectionArgument fn, find_all_tag) const;
 
     // The first instant win of the hand in test order, its cards in `out`.
     // `firstMatch` adds the two patterns that count only on a new game.

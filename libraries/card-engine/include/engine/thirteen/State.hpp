@@ -25,6 +25,8 @@ class StateBuilder;
 class State final : public core::StateProtocol<Action> {
 public:
     using FindCallback = FunctionRef<void(Action const&)>;
+    // What `findMoves` takes: a callback made in the call (see Generator.hpp).
+    using FindArgument = FunctionArgument<void(Action const&)>;
 
     State() noexcept = default;
     State(State const&) = default;
@@ -91,15 +93,17 @@ public:
     core::StateEventPtr nextTurnEvent() const override;
     StringMap save() const override;
     // False at the first absent or malformed entry, and for a map that
-    // describes no position the rules could reach safely (an unknown point
-    // mode, a seat index out of range, a card held twice, ...). A failed load
-    // is not rolled back: callers discard the state.
+    // describes no position the rules reach or go on from (an unknown point
+    // mode, a seat index out of range, a card held twice, a seat ranked while
+    // the game goes on, an ending without its first place, pass flags or
+    // required cards that do not fit the round, points beyond a bound). A
+    // failed load is not rolled back: callers discard the state.
     bool load(StringMap const& map) override;
 
     // Moves. The tag is `find_optimized_tag` (what the search expands) or
     // `find_all_tag` (every combination, what the screen offers).
     template <class Tag>
-    void findMoves(SizeType playerIndex, FindCallback callback, Tag tag) const;
+    void findMoves(SizeType playerIndex, FindArgument callback, Tag tag) const;
     // Empty unless it is the seat's turn in a game that is not over.
     std::vector<Action> getLegalMoves(SizeType playerIndex) const;
     // The seat must still play and hold cards; it need not be its turn.

@@ -19,7 +19,7 @@ template <class R, class... Args>
 class FunctionRef<R(Args...)> {
 public:
     template <class F>
-        requires(!std::is_same_v<std::remove_cvref_t<F>, FunctionRef> &&
+        requires(!std::is_base_of_v<FunctionRef, std::remove_cvref_t<F>> &&
                  std::is_invocable_r_v<R, F&, Args...>)
     FunctionRef(F&& callable) noexcept // NOLINT: converts like std::function does
         : object_(const_cast<void*>(static_cast<void const*>(std::addressof(callable)))),
@@ -35,6 +35,27 @@ private:
 
     void* object_;
     R (*thunk_)(void*, Args...);
+};
+
+// A function reference as a parameter that takes only what is made in the
+// call: a callable written there (a lambda, a named callable), or a function
+// reference made there. A `FunctionRef` kept in a variable is refused, since
+// it may refer to a lambda that is already gone. It is passed in registers
+// like the reference itself.
+template <class Signature>
+class FunctionArgument : public FunctionRef<Signature> {
+public:
+    template <class F>
+        requires(!std::is_base_of_v<FunctionRef<Signature>, std::remove_cvref_t<F>> &&
+                 std::is_constructible_v<FunctionRef<Signature>, F&>)
+    FunctionArgument(F&& callable) noexcept // NOLINT: converts like the reference does
+        : FunctionRef<Signature>(callable) {}
+    FunctionArgument(FunctionRef<Signature>&& made) noexcept // NOLINT: a reference made in the call
+        : FunctionRef<Signature>(made) {}
+    FunctionArgument(FunctionRef<Signature>&) = delete;
+    FunctionArgument(FunctionRef<Signature> const&) = delete;
+    // Moving is copying the two words; copying an argument kept in a variable is refused.
+    FunctionArgument(FunctionArgument&&) noexcept = default;
 };
 
 } // namespace engine

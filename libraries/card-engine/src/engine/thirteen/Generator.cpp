@@ -32,14 +32,14 @@ Generator::Generator(CardCollection const& collection, CardCollection const& opp
     ENGINE_ASSERT(not collection.isEmpty());
 }
 
-CountPredicate const& Generator::getDefaultSequencePredicate() {
+CountPredicate Generator::getDefaultSequencePredicate() {
     static auto const atLeastThree =
         std::bind(std::greater_equal<SizeType>(), std::placeholders::_1, SizeType{3});
     static CountPredicate const predicate(atLeastThree);
     return predicate;
 }
 
-CountPredicate const& Generator::getDefaultDoubleSequencePredicate() {
+CountPredicate Generator::getDefaultDoubleSequencePredicate() {
     static auto const evenAtLeastSix = [](SizeType count) {
         return count >= 6 && count % 2 == 0;
     };
@@ -55,32 +55,32 @@ detail::ReducedFinder Generator::reduced() const noexcept {
     return ReducedFinder(collection_, opponentCollection_);
 }
 
-void Generator::findLegalMoves(CollectionFunction fn, find_optimized_tag tag) const {
+void Generator::findLegalMoves(CollectionArgument fn, find_optimized_tag tag) const {
     reduced().findLegalMoves(fn, tag);
 }
 
-void Generator::findLegalMoves(CollectionFunction fn, find_all_tag tag) const {
+void Generator::findLegalMoves(CollectionArgument fn, find_all_tag tag) const {
     if (not opponentCards_.empty()) {
         findAgainstOpponent(*this, opponentCollection_, fn, tag);
         return;
     }
-    findSinglesPairsTriplesFoaks(fn, tag);
-    findSequences(fn, tag, getDefaultSequencePredicate());
-    findDoubleSequences(fn, tag, getDefaultDoubleSequencePredicate());
+    findSinglesPairsTriplesFoaks(CollectionFunction(fn), tag);
+    findSequences(CollectionFunction(fn), tag, getDefaultSequencePredicate());
+    findDoubleSequences(CollectionFunction(fn), tag, getDefaultDoubleSequencePredicate());
 }
 
-void Generator::findSinglesPairsTriplesFoaks(CollectionFunction fn, find_optimized_tag tag) const {
+void Generator::findSinglesPairsTriplesFoaks(CollectionArgument fn, find_optimized_tag tag) const {
     reduced().findSinglesPairsTriplesFoaks(fn, tag);
 }
 
-void Generator::findSinglesPairsTriplesFoaks(CollectionFunction fn, find_all_tag tag) const {
-    findSingles(fn, tag);
-    findPairs(fn, tag);
-    findTriples(fn, tag);
+void Generator::findSinglesPairsTriplesFoaks(CollectionArgument fn, find_all_tag tag) const {
+    findSingles(CollectionFunction(fn), tag);
+    findPairs(CollectionFunction(fn), tag);
+    findTriples(CollectionFunction(fn), tag);
     findFoaksWithTwos(fn);
 }
 
-void Generator::findSingles(CollectionFunction fn, find_optimized_tag) const {
+void Generator::findSingles(CollectionArgument fn, find_optimized_tag) const {
     // A card directly above the last one reported is the same play.
     SizeType last = 0;
     for (SizeType i = 0; i < cards_.size(); ++i) {
@@ -91,13 +91,13 @@ void Generator::findSingles(CollectionFunction fn, find_optimized_tag) const {
     }
 }
 
-void Generator::findSingles(CollectionFunction fn, find_all_tag) const {
+void Generator::findSingles(CollectionArgument fn, find_all_tag) const {
     for (auto const& card : cards_) {
         fn(CardCollection(card));
     }
 }
 
-void Generator::findPairs(CollectionFunction fn, find_all_tag) const {
+void Generator::findPairs(CollectionArgument fn, find_all_tag) const {
     for (SizeType rank = 0; rank < RankCount; ++rank) {
         SizeType const pattern = rankPattern(rank);
         for (SizeType pair : pairPatterns) {
@@ -108,7 +108,7 @@ void Generator::findPairs(CollectionFunction fn, find_all_tag) const {
     }
 }
 
-void Generator::findTriples(CollectionFunction fn, find_all_tag) const {
+void Generator::findTriples(CollectionArgument fn, find_all_tag) const {
     for (SizeType rank = 0; rank < RankCount; ++rank) {
         SizeType const pattern = rankPattern(rank);
         if (pattern == AllSuits) {
@@ -121,34 +121,33 @@ void Generator::findTriples(CollectionFunction fn, find_all_tag) const {
     }
 }
 
-void Generator::findFoaks(CollectionFunction fn, find_tag tag) const {
+void Generator::findFoaks(CollectionArgument fn, find_tag tag) const {
     reduced().findFoaks(fn, tag);
 }
 
 void Generator::findFoaksWithTwos(CollectionFunction fn) const {
-    findFoaks(fn, find_tag());
+    findFoaks(CollectionFunction(fn), find_tag());
     if (rankPattern(TwoRank) == AllSuits) {
         fn(atRank(AllSuits, TwoRank));
     }
 }
 
-void Generator::findSequences(CollectionFunction fn, find_optimized_tag tag,
-                              CountPredicate const& predicate) const {
+void Generator::findSequences(CollectionArgument fn, find_optimized_tag tag,
+                              CountArgument predicate) const {
     reduced().findSequences(fn, tag, predicate);
 }
 
-void Generator::findSequences(CollectionFunction fn, find_all_tag,
-                              CountPredicate const& predicate) const {
+void Generator::findSequences(CollectionArgument fn, find_all_tag, CountArgument predicate) const {
     findFullSequences(false, predicate, fn);
 }
 
-void Generator::findDoubleSequences(CollectionFunction fn, find_optimized_tag tag,
-                                    CountPredicate const& predicate) const {
+void Generator::findDoubleSequences(CollectionArgument fn, find_optimized_tag tag,
+                                    CountArgument predicate) const {
     reduced().findDoubleSequences(fn, tag, predicate);
 }
 
-void Generator::findDoubleSequences(CollectionFunction fn, find_all_tag,
-                                    CountPredicate const& predicate) const {
+void Generator::findDoubleSequences(CollectionArgument fn, find_all_tag,
+                                    CountArgument predicate) const {
     findFullSequences(true, predicate, fn);
 }
 

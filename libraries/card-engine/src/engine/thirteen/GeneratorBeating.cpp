@@ -57,15 +57,15 @@ struct AboveOpponent {
 
 } // namespace
 
-void Generator::findBetterSingles(CollectionFunction fn, find_optimized_tag tag) const {
+void Generator::findBetterSingles(CollectionArgument fn, find_optimized_tag tag) const {
     reduced().findBetterSingles(fn, tag);
 }
 
-void Generator::findBetterSingles(CollectionFunction fn, find_all_tag tag) const {
+void Generator::findBetterSingles(CollectionArgument fn, find_all_tag tag) const {
     findSingles(AboveOpponent{opponentCollection_, fn}, tag);
     if (isTwosOnly(opponentCollection_)) {
-        findFoaks(fn, tag);
-        findDoubleSequences(fn, tag, getDefaultDoubleSequencePredicate());
+        findFoaks(CollectionFunction(fn), tag);
+        findDoubleSequences(CollectionFunction(fn), tag, getDefaultDoubleSequencePredicate());
     }
 }
 
@@ -90,16 +90,16 @@ void ReducedFinder::findBetterPairs(CollectionFunction fn, find_optimized_tag ta
     }
 }
 
-void Generator::findBetterPairs(CollectionFunction fn, find_optimized_tag tag) const {
+void Generator::findBetterPairs(CollectionArgument fn, find_optimized_tag tag) const {
     reduced().findBetterPairs(fn, tag);
 }
 
-void Generator::findBetterPairs(CollectionFunction fn, find_all_tag tag) const {
+void Generator::findBetterPairs(CollectionArgument fn, find_all_tag tag) const {
     findPairs(AboveOpponent{opponentCollection_, fn}, tag);
     if (isTwosOnly(opponentCollection_)) {
-        findFoaks(fn, tag);
+        findFoaks(CollectionFunction(fn), tag);
         // Every double sequence of 8 or more cards chops a pair of Twos.
-        findDoubleSequences(fn, tag, CountPredicate(isEightOrMoreCards));
+        findDoubleSequences(CollectionFunction(fn), tag, CountPredicate(isEightOrMoreCards));
     }
 }
 
@@ -111,11 +111,11 @@ void ReducedFinder::findBetterTriples(CollectionFunction fn, find_optimized_tag)
     }
 }
 
-void Generator::findBetterTriples(CollectionFunction fn, find_optimized_tag tag) const {
+void Generator::findBetterTriples(CollectionArgument fn, find_optimized_tag tag) const {
     reduced().findBetterTriples(fn, tag);
 }
 
-void Generator::findBetterTriples(CollectionFunction fn, find_all_tag tag) const {
+void Generator::findBetterTriples(CollectionArgument fn, find_all_tag tag) const {
     findTriples(AboveOpponent{opponentCollection_, fn}, tag);
 }
 
@@ -128,14 +128,14 @@ void ReducedFinder::findBetterFoaks(CollectionFunction fn, find_optimized_tag ta
     findDoubleSequences(fn, tag, CountPredicate(isEightCards));
 }
 
-void Generator::findBetterFoaks(CollectionFunction fn, find_optimized_tag tag) const {
+void Generator::findBetterFoaks(CollectionArgument fn, find_optimized_tag tag) const {
     reduced().findBetterFoaks(fn, tag);
 }
 
-void Generator::findBetterFoaks(CollectionFunction fn, find_all_tag tag) const {
+void Generator::findBetterFoaks(CollectionArgument fn, find_all_tag tag) const {
     // Four Twos beat any other four.
     findFoaksWithTwos(AboveOpponent{opponentCollection_, fn});
-    findDoubleSequences(fn, tag, CountPredicate(isEightCards));
+    findDoubleSequences(CollectionFunction(fn), tag, CountPredicate(isEightCards));
 }
 
 void ReducedFinder::findBetterSequences(CollectionFunction fn, find_optimized_tag) const {
@@ -159,11 +159,11 @@ void ReducedFinder::findBetterSequences(CollectionFunction fn, find_optimized_ta
     }
 }
 
-void Generator::findBetterSequences(CollectionFunction fn, find_optimized_tag tag) const {
+void Generator::findBetterSequences(CollectionArgument fn, find_optimized_tag tag) const {
     reduced().findBetterSequences(fn, tag);
 }
 
-void Generator::findBetterSequences(CollectionFunction fn, find_all_tag tag) const {
+void Generator::findBetterSequences(CollectionArgument fn, find_all_tag tag) const {
     SizeType const length = opponentCards_.size();
     auto const isLength = [length](SizeType count) {
         return count == length;
@@ -194,16 +194,20 @@ void ReducedFinder::findBetterDoubleSequences(CollectionFunction fn, find_optimi
             }
         }
     }
+    // Every four chops three pairs, four Twos included.
     if (chopsFromBelow) {
         findFoaks(fn, tag);
+        if (rankPattern(TwoRank) == AllSuits) {
+            fn(atRank(AllSuits, TwoRank));
+        }
     }
 }
 
-void Generator::findBetterDoubleSequences(CollectionFunction fn, find_optimized_tag tag) const {
+void Generator::findBetterDoubleSequences(CollectionArgument fn, find_optimized_tag tag) const {
     reduced().findBetterDoubleSequences(fn, tag);
 }
 
-void Generator::findBetterDoubleSequences(CollectionFunction fn, find_all_tag tag) const {
+void Generator::findBetterDoubleSequences(CollectionArgument fn, find_all_tag tag) const {
     DoubleSequenceBeats const beats{opponentCards_.size()};
     // Same length: only higher ones; 8 cards chop a 6-card one from any height.
     auto const legal = [this, &fn, &beats](CardCollection const& found) {

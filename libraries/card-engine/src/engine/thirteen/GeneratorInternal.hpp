@@ -5,7 +5,20 @@
 #include "CardMasks.hpp"
 #include "engine/thirteen/Generator.hpp"
 
+#include <type_traits>
+
 namespace engine::thirteen::detail {
+
+// The generator's finders take their callback as a temporary made in the
+// call; the reduced finder's templates take the play-outs' own by reference.
+template <class Report>
+decltype(auto) passOn(Report const& fn) {
+    if constexpr (std::is_base_of_v<CollectionFunction, Report>) {
+        return CollectionFunction(fn);
+    } else {
+        return (fn);
+    }
+}
 
 // Against a collection: the pass first, then what beats the table by its kind.
 template <class Finder, class Report, class Tag>
@@ -14,22 +27,22 @@ void findAgainstOpponent(Finder const& finder, core::CardCollection const& oppon
     fn(core::CardCollection()); // passing
     switch (combinationKind(opponent.getMask())) {
     case CombinationKind::Single:
-        finder.findBetterSingles(fn, tag);
+        finder.findBetterSingles(passOn(fn), tag);
         break;
     case CombinationKind::Pair:
-        finder.findBetterPairs(fn, tag);
+        finder.findBetterPairs(passOn(fn), tag);
         break;
     case CombinationKind::Triple:
-        finder.findBetterTriples(fn, tag);
+        finder.findBetterTriples(passOn(fn), tag);
         break;
     case CombinationKind::FourOfAKind:
-        finder.findBetterFoaks(fn, tag);
+        finder.findBetterFoaks(passOn(fn), tag);
         break;
     case CombinationKind::Sequence:
-        finder.findBetterSequences(fn, tag);
+        finder.findBetterSequences(passOn(fn), tag);
         break;
     default:
-        finder.findBetterDoubleSequences(fn, tag);
+        finder.findBetterDoubleSequences(passOn(fn), tag);
         break;
     }
 }

@@ -11,6 +11,7 @@
 #include "GeneratorInternal.hpp"
 #include "engine/thirteen/Checker.hpp"
 #include "engine/thirteen/Generator.hpp"
+#include "engine/utility/Assert.hpp"
 
 namespace engine::thirteen::detail {
 
@@ -168,6 +169,7 @@ void ReducedFinder::findSequenceFromTop(SizeType topCard, Predicate const& predi
 
 template <class Report>
 void ReducedFinder::findBetterSingles(Report const& fn, find_optimized_tag tag) const {
+    ENGINE_ASSERT(not opponentCollection_.isEmpty());
     // The hand's cards above the table's, from the highest down.
     SizeType const opponent = highestCard(opponentCollection_.getMask());
     SizeType last = 64; // none yet

@@ -209,12 +209,12 @@ void State::forEachMove(SizeType playerIndex, Callback& callback, Tag tag) const
 }
 
 template <class Tag>
-void State::findMoves(SizeType playerIndex, FindCallback callback, Tag tag) const {
+void State::findMoves(SizeType playerIndex, FindArgument callback, Tag tag) const {
     forEachMove(playerIndex, callback, tag);
 }
 
-template void State::findMoves(SizeType, FindCallback, find_optimized_tag) const;
-template void State::findMoves(SizeType, FindCallback, find_all_tag) const;
+template void State::findMoves(SizeType, FindArgument, find_optimized_tag) const;
+template void State::findMoves(SizeType, FindArgument, find_all_tag) const;
 
 std::vector<Action> State::getLegalMoves(SizeType playerIndex) const {
     std::vector<Action> moves;

@@ -58,7 +58,8 @@ void State::play(SizeType playerIndex, Action const& action, core::StateEventLis
         seat.resetPassBomb();
     }
     if (player.isOutOfCards()) {
-        checkFinished<Points>(playerIndex, events);
+        // Without events the ending makes none either, whatever list is given.
+        checkFinished<Points>(playerIndex, PushEvents ? events : nullptr);
     }
     if (not isOver()) {
         nextTurn<PushEvents>(events);

@@ -1,0 +1,27 @@
+#pragma once
+
+// A key-value configuration over text keys, with typed defaults. Getters of
+// a key without a value, or with a value not of the type, answer the type's
+// zero and log; they never throw. Main thread only.
+
+#include <cstdint>
+#include <string>
+
+namespace kartoval {
+
+class ConfigInterface {
+public:
+    virtual ~ConfigInterface() = default;
+
+    virtual void setDefaultBool(const std::string& key, bool value) = 0;
+    virtual void setDefaultLong(const std::string& key, std::int64_t value) = 0;
+    virtual void setDefaultDouble(const std::string& key, double value) = 0;
+    virtual void setDefaultString(const std::string& key, const std::string& value) = 0;
+
+    virtual bool getBool(const std::string& key) const = 0;
+    virtual std::int64_t getLong(const std::string& key) const = 0;
+    virtual double getDouble(const std::string& key) const = 0;
+    virtual std::string getString(const std::string& key) const = 0;
+};
+
+} // namespace kartoval

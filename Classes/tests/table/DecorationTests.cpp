@@ -7,10 +7,12 @@
 #include "common/BackgroundSprite.h"
 #include "components/DataIds.h"
 #include "stage/base/Log.h"
+#include "stage/base/Random.h"
 #include "stage/render/TextureCache.h"
 
 #include <cmath>
 #include <cstdint>
+#include <random>
 
 namespace tabletest {
 namespace {
@@ -65,16 +67,25 @@ TEST_F(ShakeTest, ItEndsAtRestLeavesTheNodesOwnUpdateAndLogsNothingPerFrame) {
     Counting* node = Counting::create();
     scene()->addChild(node);
     node->scheduleUpdate();
+    // The same draws as the shake's, from a generator seeded alike.
+    stage::seedRandom(20261227);
+    std::mt19937 draws(20261227);
     node->runAction(ActionShake::create(1, 6, 4));
-    float largest = 0;
+    float largest = 0, elapsed = 0;
     for (int i = 0; i < 10; ++i) {
         frame(0.1f);
-        const float progress = std::min(1.0f, 0.1f * static_cast<float>(i + 1));
-        const stage::Vec2 at = node->getPosition();
-        // (2 noise - 1) stays within [-3, 1] of the strength.
-        EXPECT_LE(std::fabs(at.x), 3 * ActionShake::strength(progress, 4) + 1e-4) << i;
-        EXPECT_LE(std::fabs(at.y), 3 * ActionShake::strength(progress, 4) + 1e-4) << i;
-        largest = std::max(largest, std::fabs(at.x) + std::fabs(at.y));
+        elapsed += 0.1f;
+        const float progress = std::min(1.0f, elapsed / 1.0f);
+        const float start = static_cast<float>(draws()) / 4294967296.0f * 2000.0f - 1000.0f;
+        const float c = start + progress * 6;
+        const float f = ActionShake::strength(progress, 4);
+        const stage::Vec2 expected =
+            progress >= 1 ? stage::Vec2{0, 0}
+                          : stage::Vec2{(2 * ActionShake::noise(c, 0) - 1) * f,
+                                        (2 * ActionShake::noise(0, c) - 1) * f};
+        EXPECT_NEAR(node->getPosition().x, expected.x, 1e-4) << "frame " << i;
+        EXPECT_NEAR(node->getPosition().y, expected.y, 1e-4) << "frame " << i;
+        largest = std::max(largest, std::fabs(expected.x) + std::fabs(expected.y));
     }
     EXPECT_GT(largest, 0) << "it moved";
     EXPECT_EQ(node->getPosition(), stage::Vec2(0, 0));

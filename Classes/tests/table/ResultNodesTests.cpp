@@ -1,5 +1,12 @@
-// The finishing picture and the points label.
+// The finishing picture and the points label, and the scene-file loaders of
+// the table's parts.
 #include "TableFixture.h"
+
+#include "common/AdsBackground.h"
+#include "common/BackgroundSprite.h"
+#include "common/SceneFileLoader.h"
+#include "common/SoundButton.h"
+#include "interfaces/game-scene/nodes/CardSpriteCollection.h"
 
 #include "interfaces/game-scene/nodes/FinishingAnimation.h"
 #include "interfaces/game-scene/nodes/PointsLabel.h"
@@ -107,6 +114,19 @@ TEST_F(ResultNodesTest, AClonedLabelIsAPointsLabel) {
     auto* copy = dynamic_cast<PointsLabel*>(label->clone());
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->getString(), "+1.234.567");
+}
+
+// Every node class of the table's parts makes its scene-file loader.
+TEST(TableLoaders, EachClassHasOne) {
+    EXPECT_NE(kartoval::SceneFileLoader<kartoval::CardSprite>::loader(), nullptr);
+    EXPECT_NE(kartoval::SceneFileLoader<kartoval::CardSpriteCollection>::loader(), nullptr);
+    EXPECT_NE(kartoval::SceneFileLoader<kartoval::FinishingAnimation>::loader(), nullptr);
+    EXPECT_NE(kartoval::SceneFileLoader<kartoval::PointsLabel>::loader(), nullptr);
+    EXPECT_NE(kartoval::SceneFileLoader<kartoval::BackgroundSprite>::loader(
+                  stage::ResolutionPolicy::NoBorder),
+              nullptr);
+    EXPECT_NE(kartoval::SceneFileLoader<kartoval::AdsBackground>::loader(), nullptr);
+    EXPECT_NE(kartoval::SceneFileLoader<kartoval::SoundButton>::loader(), nullptr);
 }
 
 } // namespace

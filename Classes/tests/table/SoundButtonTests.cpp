@@ -5,6 +5,7 @@
 #include "UXData.h"
 #include "common/SoundButton.h"
 #include "components/DataIds.h"
+#include "services/NullAudio.h"
 #include "services/ServiceLocator.h"
 #include "stage/render/Scale9Sprite.h"
 #include "stage/render/SpriteFrameCache.h"
@@ -17,7 +18,7 @@ using Journal = std::vector<std::string>;
 
 // The audio service's switches kept in the stored values, every call noted;
 // the click sounds only while effects are on, as the real service does.
-class JournalAudio : public kartoval::AudioInterface {
+class JournalAudio : public kartoval::NullAudio {
 public:
     explicit JournalAudio(Journal& journal) : journal_(journal) {}
     bool isSoundEffectEnabled() const override { return ux::get<data::SoundEffectsInfo>(); }
@@ -30,21 +31,11 @@ public:
             journal_.push_back("effect " + std::to_string(static_cast<int>(effect)));
         }
     }
-    void playRandomSoundEffectInList(const std::vector<kartoval::SoundEffect>&) override {}
-    void stopAllSoundEffects() override {}
     bool isBackgroundMusicEnabled() const override { return ux::get<data::MusicInfo>(); }
     void setBackgroundMusicEnabled(bool on) override {
         ux::set<data::MusicInfo>(on);
         journal_.push_back(on ? "music on" : "music off");
     }
-    void playBackgroundMusic(kartoval::BackgroundMusic) override {}
-    void stopBackgroundMusic() override {}
-    void pauseBackgroundMusic() override {}
-    void resumeBackgroundMusic() override {}
-    void pause() override {}
-    void resume() override {}
-    void preloadSoundEffect(const std::string&) override {}
-    void preloadBackgroundMusic(const std::string&) override {}
 
 private:
     Journal& journal_;

@@ -3,18 +3,11 @@
 #include "UXAssert.h"
 
 #include <algorithm>
-#include <new>
 
 namespace kartoval {
 
 AdsBackground* AdsBackground::create() {
-    auto* widget = new (std::nothrow) AdsBackground();
-    if (!widget || !widget->init()) {
-        delete widget;
-        return nullptr;
-    }
-    widget->autorelease();
-    return widget;
+    return stage::create<AdsBackground>();
 }
 
 void AdsBackground::setContentSize(const stage::Size& size) {
@@ -31,8 +24,8 @@ void AdsBackground::setContentSize(const stage::Size& size) {
     if (textSprite_) {
         const stage::Size picture = textSprite_->getContentSize();
         if (picture.width > 0 && picture.height > 0) {
-            textSprite_->setScale(std::min(size.height / 1.5f / picture.height,
-                                           size.width / 1.5f / picture.width));
+            textSprite_->setScale(
+                std::min(size.height / 1.5f / picture.height, size.width / 1.5f / picture.width));
         }
         textSprite_->setPosition(centre);
     }

@@ -5,18 +5,10 @@
 #include "components/DataIds.h"
 #include "services/ServiceLocator.h"
 
-#include <new>
-
 namespace kartoval {
 
 SoundButton* SoundButton::create() {
-    auto* button = new (std::nothrow) SoundButton();
-    if (!button || !button->init()) {
-        delete button;
-        return nullptr;
-    }
-    button->autorelease();
-    return button;
+    return stage::create<SoundButton>();
 }
 
 bool SoundButton::init() {
@@ -40,8 +32,8 @@ void SoundButton::onPressed() {
         audio->setSoundEffectEnabled(!wasOn);
     }
     updateIcon(!wasOn);
-    ServiceLocator::getAnalytics()->trackEvent("Sound button", wasOn ? "Disabled" : "Enabled",
-                                               "", -1.0f);
+    ServiceLocator::getAnalytics()->trackEvent("Sound button", wasOn ? "Disabled" : "Enabled", "",
+                                               -1.0f);
 }
 
 void SoundButton::updateIcon(bool on) {

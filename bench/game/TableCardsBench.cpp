@@ -38,7 +38,8 @@ public:
     explicit Table(bool withDecorations) {
         const resourcetest::Package& package = resourcetest::packages().front();
         resourcetest::useGameSearchPaths(package);
-        view_ = stage::OffscreenView::create({480 * package.contentScale, 320 * package.contentScale});
+        view_ =
+            stage::OffscreenView::create({480 * package.contentScale, 320 * package.contentScale});
         director().setView(view_.get());
         director().setDesignResolution({480, 320}, stage::ResolutionPolicy::FixedHeight);
         director().setContentScaleFactor(package.contentScale);
@@ -47,7 +48,8 @@ public:
         }
         scene_ = stage::Scene::create();
         if (withDecorations) {
-            auto* background = kartoval::BackgroundSprite::create(stage::ResolutionPolicy::NoBorder);
+            auto* background =
+                kartoval::BackgroundSprite::create(stage::ResolutionPolicy::NoBorder);
             background->setPosition({240, 160});
             scene_->addChild(background, -10);
         }

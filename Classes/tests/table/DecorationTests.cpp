@@ -1,6 +1,5 @@
 // The shake, the table background and the ads placeholder.
 #include "TableFixture.h"
-
 #include "UXData.h"
 #include "common/ActionShake.h"
 #include "common/AdsBackground.h"
@@ -21,7 +20,9 @@ using kartoval::ActionShake;
 
 // The lattice value computed the long way, in 64 bits cut to 32.
 float latticeModel(int64_t i, int64_t j) {
-    auto wrap = [](int64_t v) { return static_cast<int64_t>(static_cast<int32_t>(v & 0xffffffff)); };
+    auto wrap = [](int64_t v) {
+        return static_cast<int64_t>(static_cast<int32_t>(v & 0xffffffff));
+    };
     int64_t n = wrap(i + 57 * j);
     n = wrap(n ^ wrap(n << 13));
     const int64_t mixed = wrap(n * wrap(wrap(n * n) * 60493 + 19990303) + 1376312589) & 0x7fffffff;
@@ -79,10 +80,10 @@ TEST_F(ShakeTest, ItEndsAtRestLeavesTheNodesOwnUpdateAndLogsNothingPerFrame) {
         const float start = static_cast<float>(draws()) / 4294967296.0f * 2000.0f - 1000.0f;
         const float c = start + progress * 6;
         const float f = ActionShake::strength(progress, 4);
-        const stage::Vec2 expected =
-            progress >= 1 ? stage::Vec2{0, 0}
-                          : stage::Vec2{(2 * ActionShake::noise(c, 0) - 1) * f,
-                                        (2 * ActionShake::noise(0, c) - 1) * f};
+        const stage::Vec2 expected = progress >= 1
+                                         ? stage::Vec2{0, 0}
+                                         : stage::Vec2{(2 * ActionShake::noise(c, 0) - 1) * f,
+                                                       (2 * ActionShake::noise(0, c) - 1) * f};
         EXPECT_NEAR(node->getPosition().x, expected.x, 1e-4) << "frame " << i;
         EXPECT_NEAR(node->getPosition().y, expected.y, 1e-4) << "frame " << i;
         largest = std::max(largest, std::fabs(expected.x) + std::fabs(expected.y));

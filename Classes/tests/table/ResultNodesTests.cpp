@@ -1,13 +1,11 @@
 // The finishing picture and the points label, and the scene-file loaders of
 // the table's parts.
 #include "TableFixture.h"
-
 #include "common/AdsBackground.h"
 #include "common/BackgroundSprite.h"
 #include "common/SceneFileLoader.h"
 #include "common/SoundButton.h"
 #include "interfaces/game-scene/nodes/CardSpriteCollection.h"
-
 #include "interfaces/game-scene/nodes/FinishingAnimation.h"
 #include "interfaces/game-scene/nodes/PointsLabel.h"
 #include "stage/base/Log.h"
@@ -23,8 +21,13 @@ using kartoval::PointsLabel;
 
 TEST(PointsText, SignedWithDotsBetweenThousands) {
     const std::pair<long long, const char*> cases[] = {
-        {1234567, "+1.234.567"}, {-2500, "-2.500"}, {0, "+0"}, {999, "+999"},
-        {-1, "-1"},              {1000, "+1.000"},  {-9223372036854775807LL, "-9.223.372.036.854.775.807"},
+        {1234567, "+1.234.567"},
+        {-2500, "-2.500"},
+        {0, "+0"},
+        {999, "+999"},
+        {-1, "-1"},
+        {1000, "+1.000"},
+        {-9223372036854775807LL, "-9.223.372.036.854.775.807"},
     };
     for (const auto& [points, text] : cases) {
         EXPECT_EQ(PointsLabel::formatPoints(points), text);
@@ -46,9 +49,9 @@ protected:
 
 TEST_F(ResultNodesTest, EachRankingShowsItsPictureOnTheNextFrame) {
     const std::pair<PlayerRanking, const char*> shown[] = {
-        {PlayerRanking::First, "Thang.png"},         {PlayerRanking::FirstWithFreeze, "Thang.png"},
-        {PlayerRanking::Second, "Nhi.png"},          {PlayerRanking::Third, "Ba.png"},
-        {PlayerRanking::Last, "Thua.png"},           {PlayerRanking::InstantWinner, "Toitrang.png"},
+        {PlayerRanking::First, "Thang.png"}, {PlayerRanking::FirstWithFreeze, "Thang.png"},
+        {PlayerRanking::Second, "Nhi.png"},  {PlayerRanking::Third, "Ba.png"},
+        {PlayerRanking::Last, "Thua.png"},   {PlayerRanking::InstantWinner, "Toitrang.png"},
         {PlayerRanking::Frozen, "Thoi.png"},
     };
     for (const auto& [ranking, picture] : shown) {

@@ -1,7 +1,6 @@
 // The sound button: one press turns music and effects off or on together,
 // shows the matching icon and reports the change.
 #include "TableFixture.h"
-
 #include "UXData.h"
 #include "common/SoundButton.h"
 #include "components/DataIds.h"
@@ -90,7 +89,8 @@ TEST_F(SoundButtonTest, APressTurnsBothOffThenBothOn) {
     scene()->addChild(button);
     EXPECT_TRUE(shows(button, "btn-sound-on.png"));
     button->onPressed();
-    EXPECT_EQ(journal, (Journal{"effect 0", "music off", "effects off", "Sound button/Disabled//-1"}));
+    EXPECT_EQ(journal,
+              (Journal{"effect 0", "music off", "effects off", "Sound button/Disabled//-1"}));
     EXPECT_TRUE(shows(button, "btn-sound-off.png"));
     journal.clear();
     button->onPressed();

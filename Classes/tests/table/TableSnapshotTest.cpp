@@ -4,7 +4,6 @@
 // finishing picture with its rising points label. Written to
 // snapshots/table-cards.png and checked at the cards' rectangles.
 #include "TableFixture.h"
-
 #include "common/BackgroundSprite.h"
 #include "interfaces/game-scene/nodes/CardSpriteCollection.h"
 #include "interfaces/game-scene/nodes/FinishingAnimation.h"
@@ -95,7 +94,8 @@ TEST_F(TableSnapshot, HandsPilesAndAFinishingPictureOverTheTable) {
     finishing->onNodeLoaded(finishing, nullptr);
     finishing->setPosition({360, 270});
     scene()->addChild(finishing);
-    finishing->setRanking(engine::thirteen::PlayerRanking::First, engine::thirteen::InstantWin::None);
+    finishing->setRanking(engine::thirteen::PlayerRanking::First,
+                          engine::thirteen::InstantWin::None);
     kartoval::PointsLabel* points = kartoval::PointsLabel::create();
     points->setFontSize(18);
     points->setTextColor({255, 221, 68, 255});

@@ -8,7 +8,6 @@
 #include "stage/render/SpriteFrameCache.h"
 
 #include <array>
-#include <new>
 
 namespace kartoval {
 namespace {
@@ -49,13 +48,7 @@ unsigned usableBackStyle(unsigned index) {
 } // namespace
 
 CardSprite* CardSprite::create() {
-    auto* sprite = new (std::nothrow) CardSprite();
-    if (!sprite || !sprite->init()) {
-        delete sprite;
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
+    return stage::create<CardSprite>();
 }
 
 CardSprite::Pool& CardSprite::pool() {
@@ -101,8 +94,8 @@ void CardSprite::recycleSprite(CardSprite* sprite) {
 std::string CardSprite::faceFrameName(engine::core::Card card, unsigned frontStyle) {
     const unsigned suitNumber = 4 - card.getSuit().getIndex();
     const unsigned style = frontStyle < frontPrefixes.size() ? frontStyle : 0;
-    return std::string(frontPrefixes[style]) +
-           engine::getDescription(card.getRank()) + "-" + std::to_string(suitNumber) + ".png";
+    return std::string(frontPrefixes[style]) + engine::getDescription(card.getRank()) + "-" +
+           std::to_string(suitNumber) + ".png";
 }
 
 std::string CardSprite::backFrameName(unsigned backStyle) {

@@ -3,20 +3,12 @@
 #include "UXAssert.h"
 #include "stage/actions/InstantActions.h"
 
-#include <new>
-
 namespace kartoval {
 
 using engine::thirteen::PlayerRanking;
 
 FinishingAnimation* FinishingAnimation::create() {
-    auto* node = new (std::nothrow) FinishingAnimation();
-    if (!node || !node->init()) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return stage::create<FinishingAnimation>();
 }
 
 const char* FinishingAnimation::pictureName(PlayerRanking ranking) {

@@ -5,9 +5,10 @@
 //   Play: the hands at rest, three cards on the table shaking, a points label
 //         rising and a finishing picture shown.
 // Reported per frame: the CPU time of the whole frame (actions, visit,
-// batching and GL submission) and of the layer's side alone (actions, visit
-// and the command queue, without GL), the draw calls, and the draw calls of
-// the cards alone (all in sheet pack-0).
+// batching, GL submission and, headless with LP_NUM_THREADS=0, Mesa's
+// software rasterising on the same thread) and of the layer's side alone
+// (actions, visit and the command queue, without GL), the draw calls, and
+// the draw calls of the cards alone (all in sheet pack-0).
 #include "ShippedResources.h"
 #include "common/ActionShake.h"
 #include "common/BackgroundSprite.h"
@@ -161,13 +162,13 @@ void PlayFrame(benchmark::State& state) {
 }
 BENCHMARK(PlayFrame)->Unit(benchmark::kMillisecond);
 
-// The layer's side of a deal frame: the actions' step, the visit and the
-// command queue; the queue is drawn outside the timing.
-void DealFrameLayerOnly(benchmark::State& state) {
-    Table table(true);
-    table.deal();
+// The layer's side of a frame: the actions' step, the visit and the command
+// queue; the queue is drawn outside the timing.
+template <typename EachFrame>
+void layerOnly(benchmark::State& state, Table& table, EachFrame eachFrame) {
     stage::Renderer& renderer = table.view().getRenderer();
     for (auto _ : state) {
+        eachFrame();
         director().getActionManager().update(1.0f / 60);
         table.scene().visit(renderer, stage::Mat4::identity(), stage::FlagTransformDirty);
         state.PauseTiming();
@@ -175,7 +176,20 @@ void DealFrameLayerOnly(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
+
+void DealFrameLayerOnly(benchmark::State& state) {
+    Table table(true);
+    table.deal();
+    layerOnly(state, table, [] {});
+}
 BENCHMARK(DealFrameLayerOnly)->Unit(benchmark::kMicrosecond)->Iterations(400);
+
+void PlayFrameLayerOnly(benchmark::State& state) {
+    Table table(true);
+    table.play();
+    layerOnly(state, table, [&table] { table.shakePlayArea(); });
+}
+BENCHMARK(PlayFrameLayerOnly)->Unit(benchmark::kMicrosecond)->Iterations(400);
 
 // The 52 cards without the background: all in one draw call.
 void DealFrameCardsOnly(benchmark::State& state) {

@@ -1,0 +1,122 @@
+#pragma once
+
+// The game driver of the table: the one object of the game that runs code
+// every frame. Each frame it hands the controller's queued state events to
+// their listeners and then advances the controller manager's scheduler, in
+// which the search polls and the computed moves wait. A free lead (event 1),
+// a turn to beat (2) and a finish (5) are held back by a countdown per kind,
+// so that the computer seats seem to pause before they act; every other
+// event goes out at once.
+//
+// It also turns the speed multipliers and the stored difficulty into the
+// two durations the seats pass to the controller's think: the wait before a
+// computed move is applied, and the search's budget.
+//
+// Frame order: the panel's update runs in the director's per-frame updates;
+// within it the events go first, then the scheduler, also in frames where
+// nothing is queued. While a deal is animated the update is unscheduled, so
+// neither advances.
+
+#include "UXNodeV3Loader.h"
+#include "adapter/CardDeck.h"
+#include "adapter/CardPlayer.h"
+#include "adapter/PlayerProfile.h"
+#include "engine/thirteen/PointMode.hpp"
+#include "gui/thirteen/ControllerListener.hpp"
+#include "stage/scene/Node.h"
+#include "stage/scenefile/OwnerHooks.h"
+
+#include <chrono>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace kartoval {
+
+// The panel comes from the table's scene file (as the root of its own
+// sub-file), which binds its members "panel" and "subpanel"; both start hidden.
+class ControlPanel : public stage::Node,
+                     public stage::scenefile::NodeLoadedListener,
+                     public stage::scenefile::SelectorResolver,
+                     public stage::scenefile::MemberAssigner,
+                     public engine::thirteen::ControllerListener {
+public:
+    using BaseLoader = ux::NodeV3Loader;
+
+    // The keys of the speed multipliers.
+    static constexpr const char* ControlPanelSpeedKey = "control_panel";
+    static constexpr const char* FastForwardKey = "fast_forward";
+    // The waiting time with no multiplier, in seconds.
+    static constexpr float BaseSeconds = 0.4f;
+    // The listeners' priority of the panel's own state-event handlers.
+    static constexpr int ListenerPriority = -1;
+
+    // A panel for the table's point mode, or null when it cannot be made.
+    static ControlPanel* create(engine::thirteen::PointMode mode);
+
+    void registerEvents() override;
+    void unregisterEvents() override;
+    bool isRegistered() override { return registered_; }
+    virtual bool initWithParams(engine::thirteen::PointMode mode);
+
+    void onNodeLoaded(stage::Node* node, stage::scenefile::NodeLoader* loader) override;
+    bool assignMember(stage::Ref* target, std::string_view name, stage::Node* node) override;
+    stage::scenefile::ClickHandler resolveClickSelector(stage::Ref* target,
+                                                        std::string_view selector) override;
+
+    void onEnter() override;
+    void onExit() override;
+    // Every resume (also the one of entering) recomputes the durations and
+    // hides the panel until an event is pending.
+    void resume() override;
+    void update(float deltaSeconds) override;
+
+    // Recomputes the waiting and thinking durations and hands them to every
+    // seat added so far.
+    void updateComputationTime();
+    // A multiplier of exactly 1 removes the key; either way the durations
+    // are recomputed.
+    void setSpeedMultiplier(const std::string& key, float multiplier);
+
+    void setDeck(CardDeck* deck) { deck_ = deck; }
+    void setUser(CardPlayer* user) { user_ = user; }
+    void addPlayer(CardPlayer* player) { players_.push_back(player); }
+    CardDeck* getDeck() const { return deck_; }
+    CardPlayer* getUser() const { return user_; }
+    // The bottom seat; there must be one.
+    CardPlayer* getBottomPlayer() const;
+
+    engine::thirteen::PointMode getPointMode() const { return pointMode_; }
+    std::chrono::milliseconds getWaitingDuration() const { return waitingDuration_; }
+    bool isUserBound() const { return userBound_; }
+    const std::vector<PlayerProfile>& getProfiles() const { return profiles_; }
+
+    // Whether events of that kind are held back by a countdown.
+    static bool isHeldKind(int eventId);
+
+    stage::Node* getPanel() const { return panel_; }
+    stage::Node* getSubpanel() const { return subpanel_; }
+
+private:
+    // The countdown of the held kind at the head of the queue: started in
+    // this frame, still running, or run out (then the held events at the
+    // head go out).
+    void countDown(int eventId, std::chrono::milliseconds elapsed);
+    std::chrono::milliseconds countdownStart(int eventId) const;
+
+    stage::Node* panel_ = nullptr;
+    stage::Node* subpanel_ = nullptr;
+    std::unordered_map<std::string, float> speedMultipliers_;
+    bool userBound_ = false;
+    CardDeck* deck_ = nullptr;
+    CardPlayer* user_ = nullptr;
+    std::vector<CardPlayer*> players_;
+    std::vector<PlayerProfile> profiles_;
+    std::chrono::milliseconds waitingDuration_{0};
+    engine::thirteen::PointMode pointMode_ = engine::thirteen::PointMode::CountCard;
+    bool registered_ = false;
+    // Time left per held kind; 0 when none runs.
+    std::unordered_map<int, std::chrono::milliseconds> countdowns_;
+};
+
+} // namespace kartoval

@@ -1,6 +1,7 @@
 #include "common/AdsBackground.h"
 
 #include "UXAssert.h"
+#include "common/BindMember.h"
 
 #include <algorithm>
 
@@ -40,15 +41,11 @@ bool AdsBackground::assignMember(stage::Ref* target, std::string_view name, stag
     if (target != this) {
         return false;
     }
-    for (auto* member : {&backgroundSprite_, &textSprite_}) {
-        const char* memberName = member == &backgroundSprite_ ? "backgroundSprite_" : "textSprite_";
-        if (!stage::scenefile::isMemberNamed(memberName, name)) {
-            continue;
-        }
-        auto* sprite = dynamic_cast<stage::Sprite*>(node);
-        UX_ASSERT_MSG(sprite, "AdsBackground::assignMember: the node is not a sprite");
-        *member = sprite;
-        return sprite != nullptr;
+    if (stage::scenefile::isMemberNamed("backgroundSprite_", name)) {
+        return bindMember<stage::Sprite>(backgroundSprite_, node, "AdsBackground", name);
+    }
+    if (stage::scenefile::isMemberNamed("textSprite_", name)) {
+        return bindMember<stage::Sprite>(textSprite_, node, "AdsBackground", name);
     }
     return false;
 }

@@ -163,6 +163,8 @@ TEST_F(BackgroundTest, TheAdsPlaceholderStretchesItsBackgroundAndFitsItsText) {
     background->setContentSize({60, 30});
     stage::Sprite* text = stage::Sprite::create();
     text->setContentSize({100, 50});
+    placeholder->addChild(background);
+    placeholder->addChild(text);
     EXPECT_TRUE(placeholder->assignMember(placeholder, "backgroundSprite", background));
     EXPECT_TRUE(placeholder->assignMember(placeholder, "textSprite", text));
     placeholder->setContentSize({300, 150});

@@ -16,6 +16,9 @@
 #include "components/DataIds.h"
 #include "components/Preferences.h"
 #include "config/WebService.h"
+#include "config/Config.h"
+#include "config/RemoteLinks.h"
+#include "interfaces/home-scene/PromotionQueue.h"
 #include "interfaces/home-scene/RemoteConfigHandler.h"
 #include "interfaces/home-scene/TableEntry.h"
 #include "interfaces/home-scene/layer/BannerCallbacks.h"
@@ -33,10 +36,15 @@
 #include "stage/base/Log.h"
 #include "stage/events/EventDispatcher.h"
 #include "stage/render/Sprite.h"
+#include "stage/scenefile/DefaultLoaders.h"
 #include "stage/render/TransitionFade.h"
 #include "stage/scene/Director.h"
 #include "stage/scene/Scene.h"
+#include "stage/actions/CompositeActions.h"
+#include "stage/actions/IntervalActions.h"
+#include "stage/render/Scale9Sprite.h"
 #include "stage/ui/Button.h"
+#include "stage/ui/ControlButton.h"
 #include "stage/ui/Text.h"
 
 #include <algorithm>
@@ -70,6 +78,7 @@ void HomeScene::setPreferences(const Preferences* store) {
 stage::Scene* HomeScene::readScene() {
     stage::scenefile::LoaderLibrary* library = makeDialogLoaderLibrary();
     library->registerLoader("HomeScene", SceneFileLoader<HomeScene>::loader());
+    library->registerLoader("ControlButton", stage::scenefile::ControlButtonLoader::create());
     HomeScene* home = readSceneFileAs<HomeScene>(library, SceneFile);
     if (!home) {
         return nullptr;
@@ -141,6 +150,15 @@ void HomeScene::onEnter() {
     auto& dispatcher = stage::Director::getInstance().getEventDispatcher();
     listeners_.emplace_back(dispatcher.addCustomEventListener(
         WebService::ConfigDoneEvent, [](stage::EventCustom*) { handleRemoteConfig(); }));
+    listeners_.emplace_back(dispatcher.addCustomEventListener(
+        WebService::PromoteImageDoneEvent, [this](stage::EventCustom* event) {
+            const int* id = static_cast<const int*>(event->getUserData());
+            AppVersion version = Config::getInstance()->getAppVersion();
+            const auto promotion = id ? version.promotes.find(*id) : version.promotes.end();
+            if (promotion != version.promotes.end() && promotion->second.iSReadyForShow()) {
+                prepareCrossPromotionQueue();
+            }
+        }));
 }
 
 void HomeScene::onEnterTransitionDidFinish() {
@@ -356,8 +374,79 @@ void HomeScene::onBackButtonPressed() {
     }
 }
 
+void HomeScene::prepareCrossPromotionQueue() {
+    promotionQueue_ = mergePromotionQueue(promotionQueue_, Config::getInstance()->getAppVersion());
+    if (promotionQueue_.empty() && crossPromotionBtn_) {
+        crossPromotionBtn_->setVisible(false);
+    }
+}
+
+void HomeScene::prepareCrossPromotionButton() {
+    if (!crossPromotionBtn_) {
+        return;
+    }
+    const int id = nextPromotion(promotionQueue_);
+    const AppVersion version = Config::getInstance()->getAppVersion();
+    const auto promotion = version.promotes.find(id);
+    if (promotion == version.promotes.end() || promotion->second.images.empty()) {
+        crossPromotionBtn_->setVisible(false);
+        return;
+    }
+    using State = stage::ui::Control::State;
+    const AppEvent& entry = promotion->second;
+    const auto frameOf = [&entry](size_t index) -> stage::SpriteFrame* {
+        stage::Sprite* sprite = stage::Sprite::create(entry.getImgPath(index));
+        return sprite ? sprite->getSpriteFrame() : nullptr;
+    };
+    stage::SpriteFrame* first = frameOf(0);
+    stage::SpriteFrame* second = entry.images.size() > 1 ? frameOf(1) : first;
+    if (!first || !second) {
+        crossPromotionBtn_->setVisible(false);
+        return;
+    }
+    crossPromotionBtn_->setVisible(true);
+    crossPromotionBtn_->setTag(id);
+    crossPromotionBtn_->setBackgroundSpriteFrameForState(first, State::Normal);
+    crossPromotionBtn_->setBackgroundSpriteFrameForState(second, State::Highlighted);
+    crossPromotionBtn_->setBackgroundSpriteFrameForState(first, State::Disabled);
+    const ResourcesPackage package = Config::getInstance()->getResourcesPackage();
+    if (package == ResourcesPackage::Iphonehd) {
+        return;
+    }
+    const bool small = package == ResourcesPackage::Iphone;
+    crossPromotionBtn_->setPreferredSize(small ? stage::Size(100, 100) : stage::Size(25, 25));
+    for (State state : {State::Normal, State::Highlighted, State::Disabled, State::Selected}) {
+        if (stage::Scale9Sprite* background = crossPromotionBtn_->getBackgroundSpriteForState(state)) {
+            background->setScale(small ? 0.5f : 2.0f);
+        }
+    }
+}
+
+void HomeScene::updatePromote(float /*seconds*/) {
+    prepareCrossPromotionButton();
+}
+
+void HomeScene::onPromotionButtonPressed() {
+    playClickSound();
+    trackButton("Promotion button");
+    const int id = crossPromotionBtn_ ? crossPromotionBtn_->getTag() : -1;
+    runAction(stage::Sequence::create(
+        {stage::DelayTime::create(0.1f), stage::CallFunc::create([id] { openPromotion(id); })}));
+}
+
+stage::ui::ControlHandler HomeScene::resolveControlSelector(stage::Ref* /*target*/,
+                                                            std::string_view selector) {
+    if (selector == "onPromotionButtonPressed") {
+        return [this](stage::Ref*, stage::ui::ControlEvent) { onPromotionButtonPressed(); };
+    }
+    return {};
+}
+
 void HomeScene::onNodeLoaded(stage::Node* /*node*/, stage::scenefile::NodeLoader* /*loader*/) {
     updateSizeBackground();
+    prepareCrossPromotionQueue();
+    prepareCrossPromotionButton();
+    schedule([this](float seconds) { updatePromote(seconds); }, "promote", PromoteSeconds);
     if (!buttonMenu_ || !buttonMenu_->getParent()) {
         return;
     }
@@ -405,6 +494,9 @@ bool HomeScene::assignMember(stage::Ref* target, std::string_view name, stage::N
         if (isMemberNamed(each.name, name)) {
             return bindMember<stage::ui::Button>(this->*each.member, node, name, "HomeScene");
         }
+    }
+    if (isMemberNamed("crossPromotionBtn_", name)) {
+        return bindMember<stage::ui::ControlButton>(crossPromotionBtn_, node, name, "HomeScene");
     }
     if (isMemberNamed("moneyLabel_", name)) {
         return bindMember<stage::ui::Text>(moneyLabel_, node, name, "HomeScene");

@@ -21,6 +21,7 @@
 #include "stage/scenefile/OwnerHooks.h"
 #include "UXUiWidgetLoader.h"
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +31,7 @@ class Scene;
 class Sprite;
 namespace ui {
 class Button;
+class ControlButton;
 class Text;
 } // namespace ui
 } // namespace stage
@@ -51,6 +53,7 @@ public:
     static constexpr float FadeSeconds = 0.5f;
     static constexpr long long FreeChipAmount = 20000;
     static constexpr long long PenaltyStakes = 10;
+    static constexpr float PromoteSeconds = 3.0f;
 
     // Reads the scene file into a new scene and fades to it.
     static void openScene();
@@ -69,6 +72,12 @@ public:
     void updateMoneyLabel(long long amount);
     void updateButtonPlay(Language language);
     void updateSizeBackground();
+    // The promotion button: the queue from the remote answer, and the next
+    // promotion shown (every 3 s).
+    void prepareCrossPromotionQueue();
+    void prepareCrossPromotionButton();
+    void updatePromote(float seconds);
+    void onPromotionButtonPressed();
 
     void onPlayCasinoButtonPressed();
     void onFreeChipButtonPressed();
@@ -100,11 +109,14 @@ public:
     WaitingDialog* getWaitingDialog() const { return waitingDialog_.get(); }
     bool isOpeningTable() const { return openingTable_; }
     ExpandedMenu* getMenu() const { return menu_; }
+    const std::deque<int>& getPromotionQueue() const { return promotionQueue_; }
 
     void onNodeLoaded(stage::Node* node, stage::scenefile::NodeLoader* loader) override;
     bool assignMember(stage::Ref* target, std::string_view name, stage::Node* node) override;
     stage::scenefile::ClickHandler resolveClickSelector(stage::Ref* target,
                                                         std::string_view selector) override;
+    stage::ui::ControlHandler resolveControlSelector(stage::Ref* target,
+                                                     std::string_view selector) override;
 
 private:
     void trackButton(const char* action) const;
@@ -119,6 +131,8 @@ private:
     stage::ui::Button* buttonShop_ = nullptr;
     stage::ui::Button* buttonMenu_ = nullptr;
     ExpandedMenu* menu_ = nullptr; // a child of the menu button's parent
+    stage::ui::ControlButton* crossPromotionBtn_ = nullptr;
+    std::deque<int> promotionQueue_;
     stage::Node* nodeCenter_ = nullptr;
     stage::Sprite* backgroundSprite_ = nullptr;
     stage::Node* layerChip_ = nullptr;

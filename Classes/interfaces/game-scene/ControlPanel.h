@@ -23,12 +23,14 @@
 // nothing is queued. While a deal is animated the update is unscheduled, so
 // neither advances.
 
+#include "UXNodeV3Loader.h"
 #include "adapter/CardDeck.h"
 #include "adapter/CardPlayer.h"
 #include "adapter/PlayerProfile.h"
 #include "engine/thirteen/PointMode.hpp"
 #include "gui/thirteen/ControllerListener.hpp"
 #include "stage/scene/Node.h"
+#include "stage/scenefile/OwnerHooks.h"
 
 #include <array>
 #include <chrono>
@@ -43,8 +45,16 @@ class Preferences;
 class RankingBoardProtocol;
 class RankingRowProtocol;
 
-class ControlPanel : public stage::Node, public engine::thirteen::ControllerListener {
+// The panel comes from the table's scene file (as the root of its own
+// sub-file), which binds its members "panel" and "subpanel"; both start hidden.
+class ControlPanel : public stage::Node,
+                     public stage::scenefile::NodeLoadedListener,
+                     public stage::scenefile::SelectorResolver,
+                     public stage::scenefile::MemberAssigner,
+                     public engine::thirteen::ControllerListener {
 public:
+    using BaseLoader = ux::NodeV3Loader;
+
     // The keys of the speed multipliers.
     static constexpr const char* ControlPanelSpeedKey = "control_panel";
     static constexpr const char* FastForwardKey = "fast_forward";
@@ -60,6 +70,11 @@ public:
     void unregisterEvents() override;
     bool isRegistered() override { return registered_; }
     virtual bool initWithParams(engine::thirteen::PointMode mode);
+
+    void onNodeLoaded(stage::Node* node, stage::scenefile::NodeLoader* loader) override;
+    bool assignMember(stage::Ref* target, std::string_view name, stage::Node* node) override;
+    stage::scenefile::ClickHandler resolveClickSelector(stage::Ref* target,
+                                                        std::string_view selector) override;
 
     void onEnter() override;
     void onExit() override;
@@ -78,6 +93,7 @@ public:
     void setDeck(CardDeck* deck) { deck_ = deck; }
     void setUser(CardPlayer* user) { user_ = user; }
     void addPlayer(CardPlayer* player) { players_.push_back(player); }
+    CardDeck* getDeck() const { return deck_; }
     void setRankingBoard(RankingBoardProtocol* board) { rankingBoard_ = board; }
     void addRankingRow(RankingRowProtocol* row) { rankings_.push_back(row); }
     // The store that saves and loads the games: the app's unless set.
@@ -121,6 +137,9 @@ public:
     // Whether events of that kind are held back by a countdown.
     static bool isHeldKind(int eventId);
 
+    stage::Node* getPanel() const { return panel_; }
+    stage::Node* getSubpanel() const { return subpanel_; }
+
 private:
     void start0();
     void wireSeatsAndRows();
@@ -139,6 +158,8 @@ private:
     void countDown(int eventId, std::chrono::milliseconds elapsed);
     std::chrono::milliseconds countdownStart(int eventId) const;
 
+    stage::Node* panel_ = nullptr;
+    stage::Node* subpanel_ = nullptr;
     std::unordered_map<std::string, float> speedMultipliers_;
     bool userBound_ = false;
     CardDeck* deck_ = nullptr;

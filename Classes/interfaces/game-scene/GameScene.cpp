@@ -12,7 +12,7 @@
 #include "common/AliasedFontLoaders.h"
 #include "common/AppRateManager.h"
 #include "common/BackgroundSprite.h"
-#include "common/MemberBinding.h"
+#include "common/BindMember.h"
 #include "common/Money.h"
 #include "common/MultilingualButton.h"
 #include "common/MultilingualLabel.h"
@@ -39,6 +39,8 @@
 #include "interfaces/game-scene/nodes/RankingBoard.h"
 #include "interfaces/game-scene/nodes/RankingRow.h"
 #include "interfaces/game-scene/nodes/UserPlayer.h"
+#include "interfaces/home-scene/HomeScene.h"
+#include "interfaces/home-scene/layer/BettingDialog.h"
 #include "interfaces/home-scene/layer/ExpandedMenu.h"
 #include "interfaces/home-scene/layer/StatisticsDialog.h"
 #include "interfaces/settings-scene/SettingsDialog.h"
@@ -75,11 +77,6 @@ GameScene* liveTable = nullptr;
 
 GameScene::HomeOpener& homeOpener() {
     static GameScene::HomeOpener opener;
-    return opener;
-}
-
-GameScene::BettingOpener& bettingOpener() {
-    static GameScene::BettingOpener opener;
     return opener;
 }
 
@@ -174,10 +171,6 @@ GameScene* GameScene::create(bool newGame, PointMode mode) {
 
 void GameScene::setHomeOpener(HomeOpener opener) {
     homeOpener() = std::move(opener);
-}
-
-void GameScene::setBettingOpener(BettingOpener opener) {
-    bettingOpener() = std::move(opener);
 }
 
 GameScene* GameScene::getLiveTable() {
@@ -612,7 +605,7 @@ void GameScene::openHome() {
     if (homeOpener()) {
         homeOpener()();
     } else {
-        stage::logAt(stage::LogLevel::Warning, "GameScene: no home scene registered");
+        HomeScene::openScene();
     }
 }
 
@@ -668,10 +661,8 @@ void GameScene::onContinueButtonPressed() {
 
 void GameScene::onBettingButtonPressed() {
     playClickSound();
-    if (bettingOpener()) {
-        bettingOpener()(true);
-    } else {
-        stage::logAt(stage::LogLevel::Warning, "GameScene: no betting dialog registered");
+    if (BettingDialog* dialog = BettingDialog::openNode(true)) {
+        dialog->show(ux::dialog::Dialog::TopLevel);
     }
 }
 

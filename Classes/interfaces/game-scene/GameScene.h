@@ -13,8 +13,8 @@
 // the controller it installed, so the new table keeps its controller and
 // its queue.
 //
-// Leaving the table goes to whatever the home scene registers with
-// `setHomeOpener`; the betting dialog likewise registers `setBettingOpener`.
+// Leaving the table opens the home scene, or what `setHomeOpener` put in
+// its place (tests that measure the table's exit).
 
 #include "UXUiWidgetLoader.h"
 #include "engine/core/CardCollection.hpp"
@@ -62,7 +62,6 @@ class GameScene : public engine::thirteen::ControllerListener,
 public:
     using BaseLoader = ux::UiWidgetLoader;
     using HomeOpener = std::function<void()>;
-    using BettingOpener = std::function<void(bool fromTable)>;
     static constexpr const char* SceneFile = "game-scene/GameScene";
     static constexpr float FadeSeconds = 0.5f;
     static constexpr float FastForward = 0.3f;
@@ -74,7 +73,6 @@ public:
     static stage::scenefile::LoaderLibrary* createLoaderLibrary(engine::thirteen::PointMode mode);
     static GameScene* create(bool newGame, engine::thirteen::PointMode mode);
     static void setHomeOpener(HomeOpener opener);
-    static void setBettingOpener(BettingOpener opener);
     // The table that is playing now, or null.
     static GameScene* getLiveTable();
 

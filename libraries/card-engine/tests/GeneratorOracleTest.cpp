@@ -166,7 +166,8 @@ Masks difference(Masks const& from, Masks const& without) {
 
 class GeneratorOracle : public testing::TestWithParam<TableKind> {};
 
-TEST_P(GeneratorOracle, FullSetIsExactlyWhatTheCheckerAcceptsAndReducedSetIsInside) {
+TEST_P(GeneratorOracle,
+       FullSetIsExactlyWhatTheCheckerAcceptsAndReducedSetIsInsideButNeverEmptyAlone) {
     constexpr int Trials = 500;
     Dealer dealer(1234 + static_cast<unsigned>(GetParam()));
     int checked = 0;
@@ -188,6 +189,9 @@ TEST_P(GeneratorOracle, FullSetIsExactlyWhatTheCheckerAcceptsAndReducedSetIsInsi
         ASSERT_TRUE(refused.empty()) << "full set offers " << describe(refused);
         Masks const reducedRefused = difference(reduced, accepted);
         ASSERT_TRUE(reducedRefused.empty()) << "reduced set offers " << describe(reducedRefused);
+        // Whether a pass could have beaten the table is read from the reduced set.
+        ASSERT_EQ(reduced.empty(), full.empty())
+            << "the reduced set offers nothing against " << describe(full);
     }
     EXPECT_GT(checked, Trials / 2);
 }

@@ -266,4 +266,16 @@ TEST(Generator, FullSetOffersFourTwosWhereverAFourBeatsTheTable) {
                  "2s 2c 2d 2h"));
 }
 
+// What the full set offers as the only chop of three pairs, the reduced set
+// offers too: whether a seat that passed could have beaten the table is read
+// from it, and the search may play it.
+TEST(Generator, ReducedSetOffersTheOnlyChopsOfASixCardDoubleSequence) {
+    auto const table = test::cards("Js Jc Qs Qc Ks Kc");
+    EXPECT_TRUE(
+        contains(test::legalMoves(test::cards("3d 3h 4d 4h 5d 5h 6d 6h 9s"), table, reduced),
+                 "3d 3h 4d 4h 5d 5h 6d 6h"));
+    EXPECT_TRUE(
+        contains(test::legalMoves(test::cards("2s 2c 2d 2h 5s"), table, reduced), "2s 2c 2d 2h"));
+}
+
 } // namespace

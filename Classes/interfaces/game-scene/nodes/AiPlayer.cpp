@@ -3,7 +3,7 @@
 #include "UXData.h"
 #include "UXDataHandler.h"
 #include "UXNodeUtils.h"
-#include "common/MemberBinding.h"
+#include "common/BindMember.h"
 #include "components/DataIds.h"
 #include "engine/core/Description.hpp"
 #include "engine/thirteen/Fragmentor.hpp"

@@ -3,7 +3,7 @@
 #include "UXNodeUtils.h"
 #include "UXUiWidgetCallback.h"
 #include "adapter/PlayerProfile.h"
-#include "common/MemberBinding.h"
+#include "common/BindMember.h"
 #include "common/Money.h"
 #include "common/MultilingualLabel.h"
 #include "common/Emotion.h"

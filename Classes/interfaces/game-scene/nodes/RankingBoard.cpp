@@ -1,6 +1,6 @@
 #include "interfaces/game-scene/nodes/RankingBoard.h"
 
-#include "common/MemberBinding.h"
+#include "common/BindMember.h"
 #include "engine/thirteen/State.hpp"
 #include "engine/thirteen/StateEvents.hpp"
 #include "gui/thirteen/ThirteenController.hpp"

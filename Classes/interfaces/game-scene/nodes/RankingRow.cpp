@@ -1,6 +1,6 @@
 #include "interfaces/game-scene/nodes/RankingRow.h"
 
-#include "common/MemberBinding.h"
+#include "common/BindMember.h"
 #include "common/MultilingualLabel.h"
 #include "engine/thirteen/State.hpp"
 #include "engine/thirteen/StateEvents.hpp"

@@ -8,7 +8,7 @@
 #include "common/Emotion.h"
 #include "common/EmotionUtils.h"
 #include "common/LanguageSwitcher.h"
-#include "common/MemberBinding.h"
+#include "common/BindMember.h"
 #include "components/DataIds.h"
 #include "engine/thirteen/Checker.hpp"
 #include "engine/thirteen/Generator.hpp"

@@ -93,9 +93,11 @@ public:
     core::StateEventPtr nextTurnEvent() const override;
     StringMap save() const override;
     // False at the first absent or malformed entry, and for a map that
-    // describes no position the rules could reach safely (an unknown point
-    // mode, a seat index out of range, a card held twice, ...). A failed load
-    // is not rolled back: callers discard the state.
+    // describes no position the rules reach or go on from (an unknown point
+    // mode, a seat index out of range, a card held twice, a seat ranked while
+    // the game goes on, an ending without its first place, pass flags or
+    // required cards that do not fit the round, points beyond a bound). A
+    // failed load is not rolled back: callers discard the state.
     bool load(StringMap const& map) override;
 
     // Moves. The tag is `find_optimized_tag` (what the search expands) or

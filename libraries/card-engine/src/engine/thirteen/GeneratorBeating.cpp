@@ -194,8 +194,12 @@ void ReducedFinder::findBetterDoubleSequences(CollectionFunction fn, find_optimi
             }
         }
     }
+    // Every four chops three pairs, four Twos included.
     if (chopsFromBelow) {
         findFoaks(fn, tag);
+        if (rankPattern(TwoRank) == AllSuits) {
+            fn(atRank(AllSuits, TwoRank));
+        }
     }
 }
 

@@ -1,18 +1,14 @@
 #pragma once
 
-// Binding scene-file nodes to typed members: a node of the wrong class
-// leaves the member empty and logs the game's assertion, naming the class
-// and the member, but the binding still counts as taken, so the reader
-// does not report the name as unknown.
+// Binding a node that a scene file names to a member of the class that read
+// it: a node of another class leaves the member empty, with the game's
+// assertion message and a log line naming the class and the member.
 
 #include "UXAssert.h"
 #include "stage/base/Log.h"
+#include "stage/scene/Node.h"
 
 #include <string_view>
-
-namespace stage {
-class Node;
-}
 
 namespace kartoval {
 
@@ -22,9 +18,9 @@ bool bindMember(Member*& member, stage::Node* node, const char* owner, std::stri
     if (!member) {
         stage::logAt(stage::LogLevel::Error, "%s: the member \"%.*s\" is of another class", owner,
                      static_cast<int>(name.size()), name.data());
-        UX_ASSERT_MSG(false, "assignMember");
+        UX_ASSERT(false);
     }
-    return true;
+    return member != nullptr;
 }
 
 } // namespace kartoval

@@ -1,0 +1,37 @@
+#pragma once
+
+// What the app does with a remote-configuration answer once it has been
+// taken: the launch and home scenes run this on "ws_config_done".
+//
+// 1. The prompt. Status 0 asks for nothing; -1 is a server notice (the
+//    answer's message and link); any other status compares the app's version
+//    code with the version block's and, when they differ, prompts the update
+//    (the block's link and must-update flag). A block without a version text
+//    prompts nothing.
+// 2. The pictures. Every picture of the announcements and then of the
+//    promotions (ascending ids, ascending URLs) that is not in the cache is
+//    downloaded.
+//
+// Each answer is handled once, whichever scenes listen: a second call for the
+// same answer does nothing, so a prompt never shows twice. On the splash,
+// which the next scene replaces within seconds (and with it its dialogs), the
+// prompt is held instead (`PromptPlacement::NextScene`) and shown by
+// `showHeldRemotePrompt` on the scene that comes next. Main thread only.
+
+namespace kartoval {
+
+enum class PromptPlacement {
+    RunningScene, // shown at once on the running scene
+    NextScene,    // held for `showHeldRemotePrompt`
+};
+
+void handleRemoteConfig(PromptPlacement placement = PromptPlacement::RunningScene);
+
+// Shows the prompt held for this scene, once; false when none is held.
+bool showHeldRemotePrompt();
+bool hasHeldRemotePrompt();
+
+// Forgets the held prompt and which answer was handled (tests).
+void resetRemoteConfigHandling();
+
+} // namespace kartoval

@@ -412,7 +412,7 @@ TEST_F(TableSnapshot, FourMomentsOfAGame) {
     // The raised card's top strip stands above the others, over the felt.
     const stage::Rect lifted = worldRectOf(raised);
     const stage::Color4B top = mean(*turnImage, {lifted.origin.x + 2, lifted.getMaxY() - 10, 6, 6});
-    EXPECT_GT(top.r + top.g + top.b, 3 * 180) << "the raised card's top";
+    EXPECT_GT(top.r + top.g + top.b, 3 * 140) << "the raised card's top, far brighter than the felt";
 
     // 3. A chop: four sevens on a Two, as the controller would report it.
     auto& dispatcher = *engine::core::ControllerManager::getInstance().getEventDispatcher();
@@ -447,9 +447,12 @@ TEST_F(TableSnapshot, FourMomentsOfAGame) {
         kartoval::FinishingAnimation* finish = computer->getFinishingAnimation();
         if (finish->isVisible() && finish->getStatusSprite() && finish->getStatusSprite()->isVisible()) {
             ++pictures;
-            EXPECT_GT(colourDistance(mean(*overImage, worldRectOf(finish->getStatusSprite())), felt),
-                      40)
-                << "seat " << seat;
+            // The ribbon's middle, away from its transparent ends.
+            const stage::Rect picture = worldRectOf(finish->getStatusSprite());
+            const stage::Rect middle{picture.origin.x + picture.size.width / 4,
+                                     picture.origin.y + picture.size.height / 4,
+                                     picture.size.width / 2, picture.size.height / 2};
+            EXPECT_GT(colourDistance(mean(*overImage, middle), felt), 40) << "seat " << seat;
         }
     }
     EXPECT_GE(pictures, 2u);

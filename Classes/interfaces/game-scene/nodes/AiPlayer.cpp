@@ -108,16 +108,7 @@ void AiPlayer::onNodeLoaded(stage::Node* /*node*/, stage::scenefile::NodeLoader*
     if (pointsLabel_) {
         pointsLabel_->setVisible(false);
     }
-    const PointMode mode = getPointMode();
-    if (avatarSprite_) {
-        avatarSprite_->setVisible(mode == PointMode::Score);
-    }
-    if (moneyAvatarSprite_) {
-        moneyAvatarSprite_->setVisible(mode == PointMode::CountCard);
-    }
-    if (mode == PointMode::CountCard) {
-        avatarSprite_ = moneyAvatarSprite_;
-    }
+    avatarSprite_ = AvatarSprite::chooseForMode(avatarSprite_, moneyAvatarSprite_, getPointMode());
     if (cardSpriteCollection_) {
         cardSpriteCollection_->setMaxWidth(0.7f * stage::Director::getInstance().getWinSize().width);
         cardSpriteCollection_->setMaxDelta(18);

@@ -24,6 +24,18 @@ AvatarSprite* AvatarSprite::create() {
     return stage::create<AvatarSprite>();
 }
 
+AvatarSprite* AvatarSprite::chooseForMode(AvatarSprite* plain, AvatarSprite* withMoney,
+                                          engine::thirteen::PointMode mode) {
+    using engine::thirteen::PointMode;
+    if (plain) {
+        plain->setVisible(mode == PointMode::Score);
+    }
+    if (withMoney) {
+        withMoney->setVisible(mode == PointMode::CountCard);
+    }
+    return mode == PointMode::CountCard ? withMoney : plain;
+}
+
 void AvatarSprite::setProfile(const PlayerProfile& profile) {
     if (avatarSprite_) {
         avatarSprite_->setSpriteFrame(profile.getSpriteFrameName());

@@ -9,6 +9,7 @@
 // chips on.
 
 #include "UXNodeV3Loader.h"
+#include "engine/thirteen/PointMode.hpp"
 #include "stage/scene/Node.h"
 #include "stage/scenefile/OwnerHooks.h"
 
@@ -39,6 +40,11 @@ public:
     static constexpr float EmotionSeconds = 3;
 
     static AvatarSprite* create();
+    // A seat's two avatars: the plain one shows in score mode, the one with
+    // chips in count-card mode, neither in casino mode. Returns the one the
+    // seat then talks to (the chip avatar in count-card mode).
+    static AvatarSprite* chooseForMode(AvatarSprite* plain, AvatarSprite* withMoney,
+                                       engine::thirteen::PointMode mode);
 
     void setProfile(const PlayerProfile& profile);
     // Only an avatar with "has_money" shows chips; others ignore it.

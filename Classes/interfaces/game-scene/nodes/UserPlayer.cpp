@@ -160,16 +160,7 @@ void UserPlayer::onNodeLoaded(stage::Node* /*node*/, stage::scenefile::NodeLoade
     if (pointsLabel_) {
         pointsLabel_->setVisible(false);
     }
-    const PointMode mode = getPointMode();
-    if (avatarSprite_) {
-        avatarSprite_->setVisible(mode == PointMode::Score);
-    }
-    if (moneyAvatarSprite_) {
-        moneyAvatarSprite_->setVisible(mode == PointMode::CountCard);
-    }
-    if (mode == PointMode::CountCard) {
-        avatarSprite_ = moneyAvatarSprite_;
-    }
+    avatarSprite_ = AvatarSprite::chooseForMode(avatarSprite_, moneyAvatarSprite_, getPointMode());
     if (handSprite_) {
         handSprite_->setVisible(false);
     }

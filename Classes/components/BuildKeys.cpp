@@ -3,7 +3,9 @@
 // The values are compile definitions of this source alone (Classes/CMakeLists.txt).
 #if !defined(THIRTEEN_DATA_KEY) || !defined(THIRTEEN_NAME_KEY) || !defined(THIRTEEN_SAVE_KEY) ||   \
     !defined(THIRTEEN_MONEY_SALT_1) || !defined(THIRTEEN_MONEY_SALT_2) ||                         \
-    !defined(THIRTEEN_MONEY_SEED) || !defined(THIRTEEN_STORE_URL)
+    !defined(THIRTEEN_MONEY_SEED) || !defined(THIRTEEN_STORE_URL) ||                              \
+    !defined(THIRTEEN_FAN_PAGE_URL) || !defined(THIRTEEN_RATING_URL) ||                           \
+    !defined(THIRTEEN_MORE_GAMES_URL)
 #error "the build settings of the cipher keys and the tag secrets are missing"
 #endif
 
@@ -21,7 +23,8 @@ const MoneyTagSecrets& getBuildMoneyTagSecrets() {
 }
 
 const BuildLinks& getBuildLinks() {
-    static const BuildLinks links{THIRTEEN_STORE_URL};
+    static const BuildLinks links{THIRTEEN_STORE_URL, THIRTEEN_FAN_PAGE_URL, THIRTEEN_RATING_URL,
+                                  THIRTEEN_MORE_GAMES_URL};
     return links;
 }
 

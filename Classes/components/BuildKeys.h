@@ -25,6 +25,9 @@ struct MoneyTagSecrets {
 // Links the app opens.
 struct BuildLinks {
     std::string storePage; // the app's page in the store, where users rate it
+    std::string fanPage;   // the maker's fan page
+    std::string rating;    // the maker's rating link
+    std::string moreGames; // the maker's other games; empty when there is none
 };
 
 const CipherKeys& getBuildCipherKeys();

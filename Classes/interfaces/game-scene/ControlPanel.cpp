@@ -37,7 +37,9 @@ bool headIsHeld(const engine::core::StateEventPtr& event) {
     return ControlPanel::isHeldKind(static_cast<int>(event->getId()));
 }
 
-bool headIsNotHeld(const engine::core::StateEventPtr& event) { return not headIsHeld(event); }
+bool headIsNotHeld(const engine::core::StateEventPtr& event) {
+    return not headIsHeld(event);
+}
 
 } // namespace
 
@@ -85,6 +87,7 @@ void ControlPanel::resume() {
 void ControlPanel::onEnter() {
     Node::onEnter();
     userBound_ = true;
+    updateButtonState();
     registerEvents();
     scheduleUpdate();
 }

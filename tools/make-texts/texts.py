@@ -103,6 +103,10 @@ TEXTS = {
     "daily_reward_receive": ("Nhận quà", "Claim"),
     "daily_reward_next": ("Quà tiếp theo sau", "Next reward in"),
 
+    # game-scene/GameScene
+    "game_continue": ("Chơi tiếp", "Continue"),
+    "game_back_home": ("Về sảnh", "Lobby"),
+
     # home-scene/layers/StatisticsDialog
     "statistics_dialog_title": ("Thống kê", "Statistics"),
 

@@ -144,7 +144,7 @@ void AiPlayer::onExit() {
 }
 
 void AiPlayer::setProfile(const PlayerProfile& profile) {
-    CardPlayer::setProfile(profile);
+    PlayerProtocol::setProfile(profile);
     if (avatarSprite_) {
         avatarSprite_->setProfile(profile);
     }
@@ -440,6 +440,8 @@ void AiPlayer::onDealingCardStarted() {
         finishingAnimation_->setVisible(false);
     }
     if (cardSpriteCollection_) {
+        // The last game's face-up cards go back to the pool for this deal.
+        cardSpriteCollection_->removeAllCards();
         cardSpriteCollection_->setVisible(false);
     }
     updateStoredMoney();

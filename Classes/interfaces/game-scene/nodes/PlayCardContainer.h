@@ -57,6 +57,8 @@ public:
 
     void onEnter() override;
     void onExit() override;
+    // Drops the listeners before the node leaves (a table that retires).
+    void stopListening() { listeners_->clear(); }
 
     void onNodeLoaded(stage::Node* node, stage::scenefile::NodeLoader* loader) override;
     bool assignMember(stage::Ref* target, std::string_view name, stage::Node* node) override;

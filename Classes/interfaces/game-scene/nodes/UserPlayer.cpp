@@ -212,7 +212,7 @@ void UserPlayer::updateActionButton(unsigned int language) {
 }
 
 void UserPlayer::setProfile(const PlayerProfile& profile) {
-    CardPlayer::setProfile(profile);
+    PlayerProtocol::setProfile(profile);
     for (AvatarSprite* avatar : {avatarSprite_, moneyAvatarSprite_}) {
         if (avatar) {
             avatar->setProfile(profile);

@@ -1,0 +1,151 @@
+#pragma once
+
+// The real table, headless: the shipped sheets and texts on a 480 x 320
+// window, a preferences store over a fresh writable folder (so games save
+// and load), the audio service recording, and the table opened through
+// `GameScene::openScene`. Frames run on the virtual clock; the computer
+// seats think on the controller's worker threads, whose answers arrive
+// through the main-thread queue, so the loops below step frames (bounded)
+// until the table reaches the moment they wait for.
+
+#include "common/LanguageSwitcher.h"
+#include "components/DataIds.h"
+#include "components/FileCipher.h"
+#include "components/Preferences.h"
+#include "interfaces/game-scene/ControlPanel.h"
+#include "interfaces/game-scene/GameScene.h"
+#include "interfaces/game-scene/nodes/CardSprite.h"
+#include "interfaces/game-scene/nodes/CardSpriteCollection.h"
+#include "interfaces/game-scene/nodes/UserPlayer.h"
+#include "resources/HeadlessStage.h"
+#include "resources/ShippedResources.h"
+#include "services/AudioFactory.h"
+#include "services/ServiceLocator.h"
+#include "stage/audio/AudioRecorder.h"
+#include "stage/events/Event.h"
+#include "stage/platform/FileUtils.h"
+#include "stage/render/SpriteFrameCache.h"
+#include "stage/scene/Director.h"
+#include "stage/ui/Button.h"
+#include "UXData.h"
+#include "engine/thirteen/State.hpp"
+#include "gui/core/ControllerManager.hpp"
+#include "gui/thirteen/ThirteenController.hpp"
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace tabletest {
+
+class GameTableTest : public ::testing::Test {
+protected:
+    static constexpr float width = 480, height = 320;
+    static constexpr float frameSeconds = 1.0f / 60;
+
+    void SetUp() override {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "game-table-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        folder_ = pattern + "/";
+        stage::FileUtils::getInstance().setWritablePath(folder_);
+        const resourcetest::Package& package = resourcetest::packages().back();
+        resourcetest::useGameSearchPaths(package);
+        stage_.emplace(stage::Size{width, height}, package.contentScale);
+        ASSERT_TRUE(stage_->ready()) << "no EGL surfaceless context";
+        for (const resourcetest::SheetFrames& sheet : resourcetest::readManifestSheets()) {
+            ASSERT_TRUE(stage::SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet.plist));
+        }
+        cipher_.setKeys("", "", "the table tests' save key");
+        launch();
+        kartoval::LanguageSwitcher::getInstance().loadDictionary();
+        recorder_.emplace();
+        kartoval::ServiceLocator::registerAudio(
+            kartoval::AudioFactory::create(kartoval::AudioFactory::Common));
+        // The quickest searches: the games of a test are about the table.
+        ux::set<kartoval::data::DifficultyInfo>(1u);
+        frame();
+    }
+
+    void TearDown() override {
+        kartoval::GameScene::setHomeOpener(nullptr);
+        stage_.reset();
+        kartoval::CardSprite::purgePool();
+        kartoval::ServiceLocator::deregisterAudio();
+        recorder_.reset();
+        store_.reset();
+        std::error_code error;
+        std::filesystem::remove_all(folder_, error);
+    }
+
+    // A new launch of the store, reading the save file again.
+    void launch() {
+        store_.reset();
+        store_ = std::make_unique<kartoval::Preferences>(cipher_);
+        store_->initialize();
+    }
+
+    kartoval::GameScene* open(bool newGame, engine::thirteen::PointMode mode) {
+        kartoval::GameScene* table = kartoval::GameScene::openScene(newGame, mode);
+        if (table && table->getControlPanel()) {
+            table->getControlPanel()->setStore(store_.get());
+        }
+        return table;
+    }
+
+    static void frame(float seconds = frameSeconds) {
+        stage::Director::getInstance().runFrame(seconds);
+    }
+
+    // Steps frames until the condition holds; false after `limit` frames.
+    static bool stepUntil(const std::function<bool()>& condition, int limit = 20000) {
+        for (int i = 0; i < limit; ++i) {
+            if (condition()) {
+                return true;
+            }
+            frame();
+        }
+        return condition();
+    }
+
+    void touch(stage::TouchPhase phase, stage::Vec2 point) {
+        const float scale = stage_->contentScale();
+        stage::Director::getInstance().handleTouch(phase, 0,
+                                                   {point.x * scale, (height - point.y) * scale});
+    }
+
+    void tap(stage::Vec2 point) {
+        touch(stage::TouchPhase::Began, point);
+        touch(stage::TouchPhase::Ended, point);
+    }
+
+    // The middle of a node, in the window.
+    static stage::Vec2 centreOf(const stage::Node* node) {
+        const stage::Size size = node->getContentSize();
+        return node->convertToWorldSpace({size.width / 2, size.height / 2});
+    }
+
+    // The visible part of a hand sprite: its left strip, which no later
+    // card covers, at mid height.
+    static stage::Vec2 touchPointOf(const kartoval::CardSprite* sprite) {
+        const stage::Size size = sprite->getContentSize();
+        return sprite->convertToWorldSpace({6, size.height / 2});
+    }
+
+    static engine::thirteen::ThirteenController* controller() {
+        return dynamic_cast<engine::thirteen::ThirteenController*>(
+            engine::core::ControllerManager::getInstance().getController().get());
+    }
+
+    std::string folder_;
+    kartoval::FileCipher cipher_;
+    std::unique_ptr<kartoval::Preferences> store_;
+    std::optional<resourcetest::HeadlessStage> stage_;
+    std::optional<stage::AudioRecorder> recorder_;
+};
+
+} // namespace tabletest

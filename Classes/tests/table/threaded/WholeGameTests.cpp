@@ -1,0 +1,293 @@
+// Whole games through the real table: the user's seat is driven by synthetic
+// touches (taps and a drag on the hand, the play and pass buttons) while the
+// three computer seats think on the controller's threads; frames run on the
+// virtual clock until the game is over, then continue starts the next deal.
+
+#include "table/GameTableFixture.h"
+
+#include "engine/thirteen/StateEvents.hpp"
+#include "gui/core/EventDispatcher.hpp"
+#include "gui/core/StateListenerList.hpp"
+#include "interfaces/game-scene/nodes/PlayCardContainer.h"
+#include "interfaces/game-scene/nodes/RankingBoard.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+using engine::core::CardCollection;
+using engine::thirteen::PointMode;
+using kartoval::CardSprite;
+using kartoval::GameScene;
+using kartoval::UserPlayer;
+
+// Every state event the table's views hear, in dispatch order.
+class EventLog {
+public:
+    EventLog() {
+        using namespace engine::thirteen;
+        constexpr int last = -1000;
+        list_.addListener<NewGameListener>(
+            [this](unsigned, const Array<CardCollection>&) { ids.push_back(0); }, last);
+        list_.addListener<RoundOpeningListener>(
+            [this](unsigned, const CardCollection&) { ids.push_back(1); }, last);
+        list_.addListener<NextTurnListener>(
+            [this](unsigned, bool, const CardCollection&, const CardCollection&) {
+                ids.push_back(2);
+            },
+            last);
+        list_.addListener<PlayListener>(
+            [this](unsigned, const CardCollection&, const CardCollection&, const CardCollection&) {
+                ids.push_back(3);
+            },
+            last);
+        list_.addListener<PassListener>([this](unsigned, const CardCollection&) { ids.push_back(4); },
+                                        last);
+        list_.addListener<FinishedListener>(
+            [this](unsigned, PlayerRanking, InstantWin, const CardCollection&) {
+                ids.push_back(5);
+            },
+            last);
+        list_.addListener<PointsChangedListener>(
+            [this](unsigned, float, float, const State&) { ids.push_back(6); }, last);
+        list_.addListener<GameOverListener>([this] { ids.push_back(7); }, last);
+        list_.addListener<RefreshListener>([this](const State&) { ids.push_back(8); }, last);
+    }
+    std::vector<int> ids;
+
+private:
+    engine::core::StateListenerList list_;
+};
+
+class WholeGame : public tabletest::GameTableTest {
+protected:
+    // Whether the user's seat waits for a touch now.
+    static bool userToMove(const GameScene* table) {
+        const UserPlayer* user = table->getUserPlayer();
+        const auto* game = controller();
+        return user && game && user->isVisible() && user->isTurnActive() &&
+               !game->getCurrentState().isOver() &&
+               game->getCurrentState().getNextPlayerIndex() == user->getPlayerIndex() &&
+               !engine::core::ControllerManager::getInstance().getEventDispatcher()->getNextEvent();
+    }
+
+    // Taps the hand until the selection is the move, then plays it; passes
+    // when the seat has nothing better than the pass.
+    void moveByTouch(UserPlayer* user) {
+        const auto moves = user->getLegalMoves();
+        CardCollection wanted;
+        for (const auto& move : moves) {
+            if (!move.getCollection().isEmpty()) {
+                wanted = move.getCollection();
+                break;
+            }
+        }
+        if (wanted.isEmpty()) {
+            ASSERT_TRUE(user->getPassButton()->isVisible());
+            tap(centreOf(user->getPassButton()));
+            ++passes;
+            return;
+        }
+        for (int round = 0; round < 3 && user->getSelectedCardCollection() != wanted; ++round) {
+            const std::vector<CardSprite*> sprites = user->getCardSpriteCollection()->getCardSprites();
+            for (CardSprite* sprite : sprites) {
+                if (sprite->isSelected() != wanted.contain(sprite->getCard())) {
+                    tap(touchPointOf(sprite));
+                }
+            }
+        }
+        ASSERT_EQ(user->getSelectedCardCollection(), wanted);
+        ASSERT_TRUE(user->getPlayButton()->isVisible());
+        ASSERT_TRUE(user->getPlayButton()->isEnabled());
+        const stage::Vec2 button = centreOf(user->getPlayButton());
+        tap(button);
+        ++plays;
+        // The turn is over at once: a second tap in the same frame does nothing.
+        EXPECT_FALSE(user->isTurnActive());
+        EXPECT_FALSE(user->getPlayButton()->isVisible());
+        const auto before = controller()->getCurrentState().getNextPlayerIndex();
+        tap(button);
+        EXPECT_EQ(controller()->getCurrentState().getNextPlayerIndex(), before);
+    }
+
+    // A drag along the first three cards lifts each once; a second drag lowers them.
+    void dragAcrossHand(UserPlayer* user) {
+        const std::vector<CardSprite*> sprites = user->getCardSpriteCollection()->getCardSprites();
+        ASSERT_GE(sprites.size(), 3u);
+        for (int pass = 0; pass < 2; ++pass) {
+            touch(stage::TouchPhase::Began, touchPointOf(sprites[0]));
+            touch(stage::TouchPhase::Moved, touchPointOf(sprites[1]));
+            touch(stage::TouchPhase::Moved, touchPointOf(sprites[2]));
+            touch(stage::TouchPhase::Ended, touchPointOf(sprites[2]));
+            for (int i = 0; i < 3; ++i) {
+                EXPECT_EQ(sprites[i]->isSelected(), pass == 0) << "card " << i;
+            }
+        }
+    }
+
+    // Plays until the game is over; false when it did not end in time.
+    bool playToTheEnd(GameScene* table) {
+        for (int frames = 0; frames < 60000; ++frames) {
+            if (controller() && controller()->getCurrentState().isOver() &&
+                !engine::core::ControllerManager::getInstance().getEventDispatcher()->getNextEvent()) {
+                return true;
+            }
+            UserPlayer* user = table->getUserPlayer();
+            if (!dragged && user->isVisible() && !user->isTurnActive() &&
+                user->getCardSpriteCollection()->getCardSprites().size() >= 3) {
+                // Between turns a drag only lifts and lowers cards.
+                dragAcrossHand(user);
+                dragged = true;
+            }
+            if (userToMove(table)) {
+                moveByTouch(table->getUserPlayer());
+                if (HasFatalFailure()) {
+                    return false;
+                }
+            }
+            frame();
+        }
+        return false;
+    }
+
+    bool dealt(GameScene* table) const {
+        return table->getDeck() && !table->getDeck()->isDealing() &&
+               !table->getControlPanel()->isDealing() && controller() && !controller()->isPaused();
+    }
+
+    int plays = 0;
+    int passes = 0;
+    bool dragged = false;
+};
+
+TEST_F(WholeGame, PlaysToTheEndAndContinuesWithEveryEventInOrder) {
+    ux::set<kartoval::data::MoneyInfo>(1000000, 0u);
+    EventLog log;
+    GameScene* table = open(true, PointMode::CountCard);
+    ASSERT_NE(table, nullptr);
+    std::vector<size_t> poolSizes;
+    // Deals are random: a rare instant win ends a game before anyone plays,
+    // so the table plays on until the user has played a game by touch.
+    for (int game = 1; game <= 4; ++game) {
+        ASSERT_TRUE(stepUntil([&] {
+            return dealt(table) && std::count(log.ids.begin(), log.ids.end(), 0) == game;
+        }));
+        const auto gameStart = std::find(log.ids.rbegin(), log.ids.rend(), 0).base() - 1;
+        const std::ptrdiff_t startIndex = gameStart - log.ids.begin();
+        ASSERT_TRUE(playToTheEnd(table));
+        // This game's events: its deal first, its game over last, and before
+        // the first finish only leads, turns, plays, passes and points.
+        const std::vector<int> events(log.ids.begin() + startIndex, log.ids.end());
+        EXPECT_EQ(events.front(), 0);
+        EXPECT_EQ(events.back(), 7);
+        EXPECT_EQ(std::count(events.begin(), events.end(), 7), 1);
+        EXPECT_GE(std::count(events.begin(), events.end(), 5), 1);
+        const auto firstFinish = std::find(events.begin(), events.end(), 5);
+        EXPECT_TRUE(std::all_of(events.begin() + 1, firstFinish,
+                                [](int id) { return id >= 1 && id <= 6 && id != 5; }));
+        poolSizes.push_back(CardSprite::pool().freeCount() + CardSprite::pool().handedOutCount());
+
+        // Continue: shown a second after the end, hidden at the press.
+        ASSERT_TRUE(stepUntil([&] { return table->getContinueButton()->isVisible(); }, 120));
+        EXPECT_FALSE(table->getGameOverButton()->isVisible());
+        tap(centreOf(table->getContinueButton()));
+        EXPECT_FALSE(table->getContinueButton()->isVisible());
+        if (plays > 0 && game >= 2) {
+            break;
+        }
+    }
+    EXPECT_GT(plays, 0);
+    EXPECT_TRUE(dragged);
+    ASSERT_TRUE(stepUntil([&] { return dealt(table); }));
+    EXPECT_EQ(table->getUserPlayer()->isVisible(), !controller()->getCurrentState().isOver());
+    // Later games reuse the sprites of the first: the pool grows only to the
+    // busiest moment of a game (hands face up, flying cards), never by a
+    // deck per game.
+    ASSERT_GE(poolSizes.size(), 2u);
+    for (size_t game = 1; game < poolSizes.size(); ++game) {
+        EXPECT_LE(poolSizes[game], poolSizes[game - 1] + 26) << "game " << game;
+    }
+    EXPECT_LT(poolSizes.back(), 2u * 52u);
+}
+
+TEST_F(WholeGame, LeavingTheTableLeavesNothingRegistered) {
+    const stage::RefPtr<GameScene> table(open(true, PointMode::Score));
+    ASSERT_NE(table, nullptr);
+    ASSERT_TRUE(stepUntil([&] { return dealt(table.get()); }));
+    for (int i = 0; i < 120; ++i) {
+        frame();
+    }
+    // Home is a plain scene here: the table's exit is what is measured.
+    GameScene::setHomeOpener([] {
+        stage::Director::getInstance().replaceScene(stage::Scene::create());
+    });
+    table->onBackButtonPressed();
+    for (int i = 0; i < 5; ++i) {
+        frame();
+    }
+    auto& manager = engine::core::ControllerManager::getInstance();
+    EXPECT_EQ(manager.getController(), nullptr);
+    EXPECT_FALSE(manager.getEventDispatcher()->getNextEvent());
+    EXPECT_EQ(GameScene::getLiveTable(), nullptr);
+    EXPECT_FALSE(table->isRegistered());
+    EXPECT_FALSE(table->getControlPanel()->isRegistered());
+    EXPECT_FALSE(table->getUserPlayer()->isRegistered());
+    for (unsigned seat = 0; seat < 4; ++seat) {
+        EXPECT_FALSE(table->getPlayer(seat)->isRegistered()) << "seat " << seat;
+        EXPECT_FALSE(table->getRankingBoard()->getRow(seat)->isRegistered()) << "row " << seat;
+    }
+    EXPECT_FALSE(table->getRankingBoard()->isRegistered());
+}
+
+TEST_F(WholeGame, TwentyTableSwitchesInARow) {
+    GameScene::setHomeOpener([] {
+        stage::Director::getInstance().replaceScene(stage::Scene::create());
+    });
+    for (int round = 0; round < 20; ++round) {
+        GameScene* table = open(true, round % 2 ? PointMode::Score : PointMode::CountCard);
+        ASSERT_NE(table, nullptr);
+        for (int i = 0; i < 90 + round * 7; ++i) {
+            frame();
+        }
+        table->onBackButtonPressed();
+        for (int i = 0; i < 40; ++i) {
+            frame();
+        }
+        EXPECT_EQ(engine::core::ControllerManager::getInstance().getController(), nullptr);
+    }
+}
+
+TEST_F(WholeGame, ASecondTableFromARunningOneKeepsItsOwnController) {
+    GameScene* first = open(true, PointMode::CountCard);
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(stepUntil([&] { return dealt(first); }));
+    for (int i = 0; i < 60; ++i) {
+        frame();
+    }
+    // The betting dialog opens the next table while this one still runs.
+    GameScene* second = open(true, PointMode::CountCard);
+    ASSERT_NE(second, nullptr);
+    const auto* installed = engine::core::ControllerManager::getInstance().getController().get();
+    EXPECT_TRUE(first->isRetired());
+    ASSERT_TRUE(stepUntil([&] { return dealt(second); }));
+    EXPECT_EQ(engine::core::ControllerManager::getInstance().getController().get(), installed);
+    EXPECT_EQ(GameScene::getLiveTable(), second);
+    // The new table's game goes on: events flow and seats move.
+    const auto before = controller()->getCurrentState().getCollection(1).getSize() +
+                        controller()->getCurrentState().getCollection(2).getSize() +
+                        controller()->getCurrentState().getCollection(3).getSize();
+    ASSERT_TRUE(stepUntil(
+        [&] {
+            if (userToMove(second)) {
+                moveByTouch(second->getUserPlayer());
+            }
+            const auto& state = controller()->getCurrentState();
+            return state.getCollection(1).getSize() + state.getCollection(2).getSize() +
+                       state.getCollection(3).getSize() <
+                   before;
+        },
+        6000));
+}
+
+} // namespace

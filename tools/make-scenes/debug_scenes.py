@@ -40,10 +40,10 @@ def player_info():
     return node("PlayerInfo", "PlayerInfo", children=[
         scale9("row", "panel-inner.png", 456, 46, at=(WIDTH / 2, 0)),
         node("CardSpriteCollection", "cards", "cardSpriteCollection",
-             [pos(214, 0), scale(CARD_SCALE)]),
+             [anchor(0.5, 0.5), pos(214, 0), scale(CARD_SCALE)]),
         titled_button("removeButton", "btn-grey.png", "To pool", "onRemoveButtonPressed",
                       (364, 0), "removeButton"),
-        titled_button("addButton", "btn-green.png", "Gather here", "onAddButtonPressed",
+        titled_button("addButton", "btn-green.png", "Gather", "onAddButtonPressed",
                       (436, 0), "addButton", width=66),
     ])
 
@@ -114,7 +114,7 @@ def editor_dialog():
                     scale9("poolRow", "panel-inner.png", 456, 64, at=(WIDTH / 2, POOL_Y)),
                     label("poolLabel", (20, POOL_Y + 24), "Free pool", 12, (0, 0.5)),
                     node("CardSpriteCollection", "freeCollection", "freeCollection",
-                         [pos(WIDTH / 2, POOL_Y - 4), scale(CARD_SCALE)]),
+                         [anchor(0.5, 0.5), pos(WIDTH / 2, POOL_Y - 4), scale(CARD_SCALE)]),
                 ])
 
 

@@ -57,6 +57,11 @@ EditorDialog::EditorDialog() : BackButtonListener(this) {}
 
 EditorDialog::~EditorDialog() = default;
 
+bool EditorDialog::init() {
+    autoScale_ = false;
+    return Dialog::init();
+}
+
 void EditorDialog::setState(const engine::thirteen::State& state) {
     state_ = std::make_unique<engine::thirteen::State>(state);
     updateCollections();

@@ -44,6 +44,8 @@ public:
     static EditorDialog* create();
     EditorDialog();
     ~EditorDialog() override;
+    // The editor covers the window: 52 cards need its width.
+    bool init() override;
 
     // Keeps a copy of the state and shows its hands.
     virtual void setState(const engine::thirteen::State& state);

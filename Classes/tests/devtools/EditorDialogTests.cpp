@@ -2,8 +2,6 @@
 // show a state's hands, the seats' buttons move selected cards without
 // doubling or losing one, and the state handed back is the one given.
 
-#include "table/TableFixture.h"
-
 #include "UXDialogManager.h"
 #include "UXDialogTree.h"
 #include "engine/thirteen/StateBuilder.hpp"
@@ -11,6 +9,7 @@
 #include "interfaces/debug-scene/PlayerInfo.h"
 #include "interfaces/game-scene/nodes/CardSpriteCollection.h"
 #include "stage/ui/Button.h"
+#include "table/TableFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -79,8 +78,9 @@ protected:
         for (unsigned seat = 0; seat < EditorDialog::SeatCount; ++seat) {
             EXPECT_EQ(dialog->getPlayerInfo(seat)->getCollection(), hands.getHand(seat))
                 << "seat " << seat;
-            EXPECT_EQ(dialog->getPlayerInfo(seat)->getCardSpriteCollection()->getCardSprites().size(),
-                      hands.getHand(seat).getSize());
+            EXPECT_EQ(
+                dialog->getPlayerInfo(seat)->getCardSpriteCollection()->getCardSprites().size(),
+                hands.getHand(seat).getSize());
         }
         EXPECT_EQ(dialog->getFreeCollection()->getCollection(), hands.getPool());
         EXPECT_EQ(dialog->getFreeCollection()->getCardSprites().size(), hands.getPool().getSize());

@@ -162,18 +162,18 @@ TEST_F(DeveloperPanel, EnablingFollowsPausedRunningAndTheHistory) {
     computerPlaysToTheEnd(); // a game with a long history, then a new deal
     panel->restart();
     ASSERT_TRUE(stepUntil([this] { return dealt(); }));
-    int busyPausedFrames = 0;
-    for (int round = 0; round < 6; ++round) {
-        for (int i = 0; i < 40; ++i) {
+    for (int round = 0; round < 6 && !controller()->getCurrentState().isOver(); ++round) {
+        // Running, until a computed move is in flight.
+        for (int i = 0; i < 2000 && !busy(); ++i) {
             frame();
             expectButtonsFollowTheGame("running, frame " + std::to_string(i));
             EXPECT_FALSE(buttons().undo->isEnabled());
             EXPECT_FALSE(buttons().step->isEnabled());
         }
+        ASSERT_TRUE(busy());
         press(buttons().control);
-        expectButtonsFollowTheGame("just paused");
+        expectButtonsFollowTheGame("paused with a move in flight");
         while (busy()) {
-            ++busyPausedFrames;
             EXPECT_FALSE(buttons().undo->isEnabled());
             EXPECT_FALSE(buttons().redo->isEnabled());
             EXPECT_FALSE(buttons().step->isEnabled());
@@ -181,12 +181,9 @@ TEST_F(DeveloperPanel, EnablingFollowsPausedRunningAndTheHistory) {
         }
         frame();
         expectButtonsFollowTheGame("paused and settled");
+        EXPECT_TRUE(buttons().undo->isEnabled()) << "a game under way can be undone";
         press(buttons().control);
-        if (controller()->getCurrentState().isOver()) {
-            break;
-        }
     }
-    RecordProperty("pausedWhileBusyFrames", busyPausedFrames);
 }
 
 TEST_F(DeveloperPanel, UndoRedoAndStepActOnlyWhilePausedAndSettled) {

@@ -2,8 +2,8 @@
 
 #include "UXButton.h"
 #include "UXButtonLoader.h"
-#include "UXUiWidgetCallback.h"
 #include "common/BackgroundSprite.h"
+#include "common/ClickSelectors.h"
 #include "common/DialogBackdrop.h"
 #include "common/MemberBinding.h"
 #include "common/SceneFileLoader.h"
@@ -177,17 +177,11 @@ stage::scenefile::ClickHandler EditorDialog::resolveClickSelector(stage::Ref* ta
     if (target != this) {
         return {};
     }
-    void (EditorDialog::*handler)() = nullptr;
-    if (selector == "onSettingButtonPressed") {
-        handler = &EditorDialog::onSettingButtonPressed;
-    } else if (selector == "onBackButtonPressed") {
-        handler = &EditorDialog::onBackButtonPressed;
-    } else {
-        return {};
-    }
-    ux::detail::UiWidgetCallback::getInstance().setActiveClickCallback(
-        [this, handler](stage::Ref*) { (this->*handler)(); });
-    return &ux::detail::DummyRef::dummyFunction;
+    static constexpr ClickSelector<EditorDialog> handlers[] = {
+        {"onSettingButtonPressed", &EditorDialog::onSettingButtonPressed},
+        {"onBackButtonPressed", &EditorDialog::onBackButtonPressed},
+    };
+    return resolveClickSelectorIn(this, selector, handlers);
 }
 
 } // namespace kartoval

@@ -1,6 +1,6 @@
 #include "interfaces/debug-scene/PlayerInfo.h"
 
-#include "UXUiWidgetCallback.h"
+#include "common/ClickSelectors.h"
 #include "common/MemberBinding.h"
 #include "interfaces/game-scene/nodes/CardSpriteCollection.h"
 #include "stage/actions/IntervalActions.h"
@@ -104,17 +104,11 @@ bool PlayerInfo::assignMember(stage::Ref* target, std::string_view name, stage::
 
 stage::scenefile::ClickHandler PlayerInfo::resolveClickSelector(stage::Ref* /*target*/,
                                                                 std::string_view selector) {
-    void (PlayerInfo::*handler)() = nullptr;
-    if (selector == "onAddButtonPressed") {
-        handler = &PlayerInfo::onAddButtonPressed;
-    } else if (selector == "onRemoveButtonPressed") {
-        handler = &PlayerInfo::onRemoveButtonPressed;
-    } else {
-        return {};
-    }
-    ux::detail::UiWidgetCallback::getInstance().setActiveClickCallback(
-        [this, handler](stage::Ref*) { (this->*handler)(); });
-    return &ux::detail::DummyRef::dummyFunction;
+    static constexpr ClickSelector<PlayerInfo> handlers[] = {
+        {"onAddButtonPressed", &PlayerInfo::onAddButtonPressed},
+        {"onRemoveButtonPressed", &PlayerInfo::onRemoveButtonPressed},
+    };
+    return resolveClickSelectorIn(this, selector, handlers);
 }
 
 } // namespace kartoval

@@ -2,7 +2,7 @@
 // layout, their enabling and titles, and what each one does to the game.
 
 #include "UXDialog.h"
-#include "UXUiWidgetCallback.h"
+#include "common/ClickSelectors.h"
 #include "common/Emotion.h"
 #include "common/EmotionUtils.h"
 #include "common/MemberBinding.h"
@@ -14,7 +14,6 @@
 #include "interfaces/game-scene/ControlPanel.h"
 #include "stage/ui/Button.h"
 
-#include <functional>
 #include <string>
 #include <utility>
 
@@ -273,8 +272,7 @@ bool ControlPanel::assignMember(stage::Ref* target, std::string_view name, stage
 
 stage::scenefile::ClickHandler ControlPanel::resolveClickSelector(stage::Ref* /*target*/,
                                                                   std::string_view selector) {
-    std::function<void()> handler;
-    const std::pair<const char*, void (ControlPanel::*)()> handlers[] = {
+    static constexpr ClickSelector<ControlPanel> handlers[] = {
         {"onBindButtonPressed", &ControlPanel::onBindButtonPressed},
         {"onEditButtonPressed", &ControlPanel::onEditButtonPressed},
         {"onDebugButtonPressed", &ControlPanel::onDebugButtonPressed},
@@ -285,26 +283,15 @@ stage::scenefile::ClickHandler ControlPanel::resolveClickSelector(stage::Ref* /*
         {"onDisplayButtonPressed", &ControlPanel::onDisplayButtonPressed},
         {"onEmoButtonPressed", &ControlPanel::onEmoButtonPressed},
     };
-    for (const auto& [name, method] : handlers) {
-        if (selector == name) {
-            handler = [this, method = method] {
-                (this->*method)();
-            };
-        }
+    if (auto handler = resolveClickSelectorIn(this, selector, handlers)) {
+        return handler;
     }
     for (unsigned int speed = 0; speed < SpeedCount; ++speed) {
         if (selector == speedSelector(speed)) {
-            handler = [this, speed] {
-                onSpeedButtonPressed(speed);
-            };
+            return parkClickCallback([this, speed] { onSpeedButtonPressed(speed); });
         }
     }
-    if (!handler) {
-        return {};
-    }
-    ux::detail::UiWidgetCallback::getInstance().setActiveClickCallback(
-        [handler = std::move(handler)](stage::Ref*) { handler(); });
-    return &ux::detail::DummyRef::dummyFunction;
+    return {};
 }
 
 } // namespace kartoval

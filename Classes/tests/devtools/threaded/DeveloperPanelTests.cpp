@@ -302,6 +302,9 @@ TEST_F(DeveloperPanel, AfterAnUndoFromGameOverTheUsersHandTakesTouches) {
 
 TEST_F(DeveloperPanel, FourSpeedButtonsSetFourWaitingTimes) {
     const long long expected[] = {10, 100, 200, 400};
+    // Without the table's fast forward (still on after a dealt hand that
+    // won at once, until the next deal's first event).
+    panel->setSpeedMultiplier(ControlPanel::FastForwardKey, 1.0f);
     for (unsigned speed = 0; speed < ControlPanel::SpeedCount; ++speed) {
         press(buttons().speeds[speed]);
         EXPECT_EQ(panel->getSpeed(), speed);

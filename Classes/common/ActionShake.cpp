@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
-#include <new>
 
 namespace kartoval {
 namespace {
@@ -36,16 +35,10 @@ ActionShake* ActionShake::create() {
 }
 
 ActionShake* ActionShake::create(float duration, float speed, float magnitude) {
-    auto* shake = new (std::nothrow) ActionShake();
-    if (!shake || !shake->initWithDuration(duration, speed, magnitude)) {
-        delete shake;
-        return nullptr;
-    }
-    shake->autorelease();
-    return shake;
+    return stage::create<ActionShake>(duration, speed, magnitude);
 }
 
-bool ActionShake::initWithDuration(float duration, float speed, float magnitude) {
+bool ActionShake::init(float duration, float speed, float magnitude) {
     duration_ = duration;
     speed_ = speed;
     magnitude_ = magnitude;

@@ -18,7 +18,7 @@ public:
     // 0.8 s, speed 6, magnitude 4 points.
     static ActionShake* create();
     static ActionShake* create(float duration, float speed, float magnitude);
-    bool initWithDuration(float duration, float speed, float magnitude);
+    bool init(float duration, float speed, float magnitude);
     ~ActionShake() override;
 
     void startWithTarget(stage::Node* target) override;

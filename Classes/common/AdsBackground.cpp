@@ -1,20 +1,14 @@
 #include "common/AdsBackground.h"
 
 #include "UXAssert.h"
+#include "common/BindMember.h"
 
 #include <algorithm>
-#include <new>
 
 namespace kartoval {
 
 AdsBackground* AdsBackground::create() {
-    auto* widget = new (std::nothrow) AdsBackground();
-    if (!widget || !widget->init()) {
-        delete widget;
-        return nullptr;
-    }
-    widget->autorelease();
-    return widget;
+    return stage::create<AdsBackground>();
 }
 
 void AdsBackground::setContentSize(const stage::Size& size) {
@@ -31,8 +25,8 @@ void AdsBackground::setContentSize(const stage::Size& size) {
     if (textSprite_) {
         const stage::Size picture = textSprite_->getContentSize();
         if (picture.width > 0 && picture.height > 0) {
-            textSprite_->setScale(std::min(size.height / 1.5f / picture.height,
-                                           size.width / 1.5f / picture.width));
+            textSprite_->setScale(
+                std::min(size.height / 1.5f / picture.height, size.width / 1.5f / picture.width));
         }
         textSprite_->setPosition(centre);
     }
@@ -47,15 +41,11 @@ bool AdsBackground::assignMember(stage::Ref* target, std::string_view name, stag
     if (target != this) {
         return false;
     }
-    for (auto* member : {&backgroundSprite_, &textSprite_}) {
-        const char* memberName = member == &backgroundSprite_ ? "backgroundSprite_" : "textSprite_";
-        if (!stage::scenefile::isMemberNamed(memberName, name)) {
-            continue;
-        }
-        auto* sprite = dynamic_cast<stage::Sprite*>(node);
-        UX_ASSERT_MSG(sprite, "AdsBackground::assignMember: the node is not a sprite");
-        *member = sprite;
-        return sprite != nullptr;
+    if (stage::scenefile::isMemberNamed("backgroundSprite_", name)) {
+        return bindMember<stage::Sprite>(backgroundSprite_, node, "AdsBackground", name);
+    }
+    if (stage::scenefile::isMemberNamed("textSprite_", name)) {
+        return bindMember<stage::Sprite>(textSprite_, node, "AdsBackground", name);
     }
     return false;
 }

@@ -24,12 +24,13 @@ public:
     void onNodeLoaded(stage::Node* node, stage::scenefile::NodeLoader* loader) override;
     bool assignMember(stage::Ref* target, std::string_view name, stage::Node* node) override;
 
-    stage::Sprite* getBackgroundSprite() const { return backgroundSprite_.get(); }
-    stage::Sprite* getTextSprite() const { return textSprite_.get(); }
+    stage::Sprite* getBackgroundSprite() const { return backgroundSprite_; }
+    stage::Sprite* getTextSprite() const { return textSprite_; }
 
 private:
-    stage::RefPtr<stage::Sprite> backgroundSprite_;
-    stage::RefPtr<stage::Sprite> textSprite_;
+    // Children of the widget, from its scene file.
+    stage::Sprite* backgroundSprite_ = nullptr;
+    stage::Sprite* textSprite_ = nullptr;
 };
 
 } // namespace kartoval

@@ -7,18 +7,11 @@
 #include "stage/platform/FileUtils.h"
 
 #include <algorithm>
-#include <new>
 
 namespace kartoval {
 
 BackgroundSprite* BackgroundSprite::create(stage::ResolutionPolicy resolutionPolicy) {
-    auto* sprite = new (std::nothrow) BackgroundSprite();
-    if (!sprite || !sprite->init(resolutionPolicy)) {
-        delete sprite;
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
+    return stage::create<BackgroundSprite>(resolutionPolicy);
 }
 
 bool BackgroundSprite::init(stage::ResolutionPolicy policy) {

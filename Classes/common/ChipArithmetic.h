@@ -12,7 +12,8 @@ namespace kartoval {
 inline long long addChips(long long a, long long b) {
     long long sum = 0;
     if (__builtin_add_overflow(a, b, &sum)) {
-        return b < 0 ? std::numeric_limits<long long>::min() : std::numeric_limits<long long>::max();
+        return b < 0 ? std::numeric_limits<long long>::min()
+                     : std::numeric_limits<long long>::max();
     }
     return sum;
 }

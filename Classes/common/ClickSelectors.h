@@ -1,20 +1,16 @@
 #pragma once
 
-// Resolving a scene file's click selectors to a node's handlers: the handler
-// is parked as the click callback that the toolkit's widget loader attaches
-// to the widget being read, and the reader gets a placeholder handler.
+// Resolving a scene file's click selectors from a table of a node's
+// handlers: the one named is parked (`parkClickHandler`) for the widget
+// being read.
 
-#include "stage/scenefile/OwnerHooks.h"
+#include "common/SceneBinding.h"
 
 #include <cstddef>
-#include <functional>
 #include <string_view>
 #include <utility>
 
 namespace kartoval {
-
-// Parks the handler; the answer for the reader.
-stage::scenefile::ClickHandler parkClickCallback(std::function<void()> handler);
 
 template <typename T>
 using ClickSelector = std::pair<std::string_view, void (T::*)()>;
@@ -26,7 +22,7 @@ stage::scenefile::ClickHandler resolveClickSelectorIn(T* owner, std::string_view
                                                       const ClickSelector<T> (&table)[N]) {
     for (const auto& [name, method] : table) {
         if (selector == name) {
-            return parkClickCallback([owner, method = method] { (owner->*method)(); });
+            return parkClickHandler([owner, method = method] { (owner->*method)(); });
         }
     }
     return {};

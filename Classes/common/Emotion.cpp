@@ -56,7 +56,9 @@ const Emotion* const Sleepy = make_emotion("sleepy.png", 0);
 const Emotion* const Stick = make_emotion("stick.png", -1);
 const Emotion* const Sweat = make_emotion("sweat.png", -1);
 
-unsigned int getEmotionCount() { return static_cast<unsigned int>(registry().size()); }
+unsigned int getEmotionCount() {
+    return static_cast<unsigned int>(registry().size());
+}
 
 const Emotion* getEmotion(unsigned int id) {
     return id < registry().size() ? registry()[id].get() : nullptr;

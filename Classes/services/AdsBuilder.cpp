@@ -1,6 +1,8 @@
 #include "services/AdsBuilder.h"
 
+#include "services/GoogleAds.h"
 #include "services/NullAds.h"
+#include "services/UnityAds.h"
 #include "stage/base/Log.h"
 
 namespace kartoval {
@@ -40,13 +42,15 @@ std::unique_ptr<AdsInterface> AdsBuilder::build() const {
     case Null:
         return std::make_unique<NullAds>();
     case Google:
+        return std::make_unique<GoogleAds>(appAdId_, bannerAdId_, nativeExpressAdId_,
+                                           nativeAdvancedAdId_,
+                                           std::vector<std::string>{interstitialAdId_},
+                                           std::vector<std::string>{rewardedVideoId_});
     case Unity:
     case UnityPlacements:
-        // The networks' adapters are not part of the game yet: their slots
-        // hold a service that shows nothing, so callers never wait on an ad.
-        stage::logAt(stage::LogLevel::Info, "Ads: network type %u has no adapter; ads stay off",
-                     static_cast<unsigned int>(type_));
-        return std::make_unique<NullAds>();
+        // The network's game id and its placement names.
+        return std::make_unique<UnityAds>(appAdId_, bannerAdId_, interstitialAdId_,
+                                          rewardedVideoId_);
     }
     stage::logAt(stage::LogLevel::Warning, "Ads: no ad service of type %u",
                  static_cast<unsigned int>(type_));

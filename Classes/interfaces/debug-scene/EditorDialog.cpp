@@ -5,7 +5,6 @@
 #include "common/BackgroundSprite.h"
 #include "common/ClickSelectors.h"
 #include "common/DialogBackdrop.h"
-#include "common/MemberBinding.h"
 #include "common/SceneFileLoader.h"
 #include "common/SceneFiles.h"
 #include "common/UiFeedback.h"
@@ -162,11 +161,11 @@ bool EditorDialog::assignMember(stage::Ref* target, std::string_view name, stage
     }
     using stage::scenefile::isMemberNamed;
     if (isMemberNamed("freeCollection_", name)) {
-        return bindMember<CardSpriteCollection>(freeCollection_, node, ClassName, name);
+        return bindMember<CardSpriteCollection>(freeCollection_, node, name, ClassName);
     }
     for (unsigned seat = 0; seat < SeatCount; ++seat) {
         if (name == playerInfoMember(seat)) {
-            return bindMember<PlayerInfo>(playerInfos_[seat], node, ClassName, name);
+            return bindMember<PlayerInfo>(playerInfos_[seat], node, name, ClassName);
         }
     }
     return false;

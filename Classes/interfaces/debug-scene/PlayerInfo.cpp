@@ -1,7 +1,6 @@
 #include "interfaces/debug-scene/PlayerInfo.h"
 
 #include "common/ClickSelectors.h"
-#include "common/MemberBinding.h"
 #include "interfaces/game-scene/nodes/CardSpriteCollection.h"
 #include "stage/actions/IntervalActions.h"
 #include "stage/base/Ref.h"
@@ -91,13 +90,13 @@ bool PlayerInfo::assignMember(stage::Ref* target, std::string_view name, stage::
     }
     using stage::scenefile::isMemberNamed;
     if (isMemberNamed("addButton_", name)) {
-        return bindMember<stage::ui::Button>(addButton_, node, ClassName, name);
+        return bindMember<stage::ui::Button>(addButton_, node, name, ClassName);
     }
     if (isMemberNamed("removeButton_", name)) {
-        return bindMember<stage::ui::Button>(removeButton_, node, ClassName, name);
+        return bindMember<stage::ui::Button>(removeButton_, node, name, ClassName);
     }
     if (isMemberNamed("cardSpriteCollection_", name)) {
-        return bindMember<CardSpriteCollection>(cardSpriteCollection_, node, ClassName, name);
+        return bindMember<CardSpriteCollection>(cardSpriteCollection_, node, name, ClassName);
     }
     return false;
 }

@@ -30,13 +30,13 @@
 // nothing is queued. While a deal is animated the update is unscheduled, so
 // neither advances.
 
+#include "UXNodeV3Loader.h"
 #include "adapter/CardDeck.h"
 #include "adapter/CardPlayer.h"
 #include "adapter/PlayerProfile.h"
 #include "engine/thirteen/PointMode.hpp"
 #include "gui/thirteen/ControllerListener.hpp"
 #include "stage/scene/Node.h"
-#include "stage/scenefile/NodeLoader.h"
 #include "stage/scenefile/OwnerHooks.h"
 
 #include <array>
@@ -57,13 +57,16 @@ class Preferences;
 class RankingBoardProtocol;
 class RankingRowProtocol;
 
+// The panel comes from the table's scene file (as the root of its own
+// sub-file, "game-scene/ControlPanel"), which binds its members "panel" and
+// "subpanel" and the developer buttons; both panels start hidden.
 class ControlPanel : public stage::Node,
                      public stage::scenefile::NodeLoadedListener,
                      public stage::scenefile::SelectorResolver,
                      public stage::scenefile::MemberAssigner,
                      public engine::thirteen::ControllerListener {
 public:
-    using BaseLoader = stage::scenefile::NodeLoader;
+    using BaseLoader = ux::NodeV3Loader;
     // The developer speeds 0 to 3 and their multipliers under
     // ControlPanelSpeedKey; speed 3 (1.0) removes the key.
     static constexpr unsigned SpeedCount = 4;
@@ -87,6 +90,11 @@ public:
     void unregisterEvents() override;
     bool isRegistered() override { return registered_; }
     virtual bool initWithParams(engine::thirteen::PointMode mode);
+
+    void onNodeLoaded(stage::Node* node, stage::scenefile::NodeLoader* loader) override;
+    bool assignMember(stage::Ref* target, std::string_view name, stage::Node* node) override;
+    stage::scenefile::ClickHandler resolveClickSelector(stage::Ref* target,
+                                                        std::string_view selector) override;
 
     void onEnter() override;
     void onExit() override;
@@ -158,11 +166,6 @@ public:
     // The last developer speed chosen (3 until one is).
     unsigned int getSpeed() const { return speed_; }
 
-    void onNodeLoaded(stage::Node* node, stage::scenefile::NodeLoader* loader) override;
-    bool assignMember(stage::Ref* target, std::string_view name, stage::Node* node) override;
-    stage::scenefile::ClickHandler resolveClickSelector(stage::Ref* target,
-                                                        std::string_view selector) override;
-
     stage::Node* getPanel() const { return panel_; }
     stage::Node* getSubpanel() const { return subpanel_; }
     struct DeveloperButtons {
@@ -185,6 +188,7 @@ public:
     bool isDealing() const { return dealing_; }
     // The point-mode label of analytics.
     static const char* modeLabel(engine::thirteen::PointMode mode);
+    CardDeck* getDeck() const { return deck_; }
     // The bottom seat; there must be one.
     CardPlayer* getBottomPlayer() const;
 

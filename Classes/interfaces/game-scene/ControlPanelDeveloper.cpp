@@ -5,7 +5,6 @@
 #include "common/ClickSelectors.h"
 #include "common/Emotion.h"
 #include "common/EmotionUtils.h"
-#include "common/MemberBinding.h"
 #include "common/UiFeedback.h"
 #include "engine/thirteen/State.hpp"
 #include "gui/thirteen/ThirteenController.hpp"
@@ -245,10 +244,10 @@ bool ControlPanel::assignMember(stage::Ref* target, std::string_view name, stage
     }
     using stage::scenefile::isMemberNamed;
     if (isMemberNamed("panel_", name)) {
-        return bindMember<stage::Node>(panel_, node, ClassName, name);
+        return bindMember<stage::Node>(panel_, node, name, ClassName);
     }
     if (isMemberNamed("subpanel_", name)) {
-        return bindMember<stage::Node>(subpanel_, node, ClassName, name);
+        return bindMember<stage::Node>(subpanel_, node, name, ClassName);
     }
     const std::pair<const char*, stage::ui::Button**> buttons[] = {
         {"bindButton_", &buttons_.bind},       {"editButton_", &buttons_.edit},
@@ -259,12 +258,12 @@ bool ControlPanel::assignMember(stage::Ref* target, std::string_view name, stage
     };
     for (const auto& [member, button] : buttons) {
         if (isMemberNamed(member, name)) {
-            return bindMember<stage::ui::Button>(*button, node, ClassName, name);
+            return bindMember<stage::ui::Button>(*button, node, name, ClassName);
         }
     }
     for (unsigned int speed = 0; speed < SpeedCount; ++speed) {
         if (isMemberNamed(speedMemberName(speed), name)) {
-            return bindMember<stage::ui::Button>(buttons_.speeds[speed], node, ClassName, name);
+            return bindMember<stage::ui::Button>(buttons_.speeds[speed], node, name, ClassName);
         }
     }
     return false;
@@ -288,7 +287,7 @@ stage::scenefile::ClickHandler ControlPanel::resolveClickSelector(stage::Ref* /*
     }
     for (unsigned int speed = 0; speed < SpeedCount; ++speed) {
         if (selector == speedSelector(speed)) {
-            return parkClickCallback([this, speed] { onSpeedButtonPressed(speed); });
+            return parkClickHandler([this, speed] { onSpeedButtonPressed(speed); });
         }
     }
     return {};

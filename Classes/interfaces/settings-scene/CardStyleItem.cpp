@@ -1,8 +1,7 @@
 #include "interfaces/settings-scene/CardStyleItem.h"
 
-#include "UXAssert.h"
 #include "UXUiButtonLoader.h"
-#include "UXUiWidgetCallback.h"
+#include "common/SceneBinding.h"
 #include "common/SceneFileLoader.h"
 #include "common/SceneFiles.h"
 #include "common/UiFeedback.h"
@@ -17,14 +16,7 @@ namespace {
 
 template <typename T, typename Member>
 bool bindAs(Member*& member, stage::Node* node, std::string_view name) {
-    member = dynamic_cast<T*>(node);
-    if (!member) {
-        stage::logAt(stage::LogLevel::Error,
-                     "CardStyleItem: the member \"%.*s\" is of another class",
-                     static_cast<int>(name.size()), name.data());
-        UX_ASSERT(false);
-    }
-    return true;
+    return bindMember<T>(member, node, name, "CardStyleItem");
 }
 
 void showFrame(stage::Sprite* sprite, const std::string& frame) {
@@ -60,9 +52,9 @@ CardStyleItem* CardStyleItem::createNode(const std::string& name,
                                          const std::string& backFrame2, bool showNoAdBadge) {
     stage::scenefile::LoaderLibrary* library = stage::scenefile::LoaderLibrary::create();
     library->registerLoader("Button", ux::UiButtonLoader::loader());
-    library->registerLoader("CardStyleItem",
-                            SceneFileLoader<CardStyleItem>::loader(
-                                name, frontStylePrefix, backFrame1, backFrame2, showNoAdBadge));
+    library->registerLoader(
+        "CardStyleItem", SceneFileLoader<CardStyleItem>::loader(name, frontStylePrefix, backFrame1,
+                                                                backFrame2, showNoAdBadge));
     registerEngineWidgetLoaders(library);
     return readSceneFileAs<CardStyleItem>(library, SceneFile);
 }
@@ -138,9 +130,7 @@ stage::scenefile::ClickHandler CardStyleItem::resolveClickSelector(stage::Ref* t
     if (target != this || selector != "onActionButtonPressed") {
         return {};
     }
-    ux::detail::UiWidgetCallback::getInstance().setActiveClickCallback(
-        [this](stage::Ref*) { onActionButtonPressed(); });
-    return &ux::detail::DummyRef::dummyFunction;
+    return parkClickHandler([this] { onActionButtonPressed(); });
 }
 
 } // namespace kartoval

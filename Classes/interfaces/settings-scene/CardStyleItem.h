@@ -36,8 +36,8 @@ public:
                                  bool showNoAdBadge);
     // The item read from its scene file, or null (logged).
     static CardStyleItem* createNode(const std::string& name, const std::string& frontStylePrefix,
-                                     const std::string& backFrame1,
-                                     const std::string& backFrame2, bool showNoAdBadge);
+                                     const std::string& backFrame1, const std::string& backFrame2,
+                                     bool showNoAdBadge);
     bool init() override { return false; }
     virtual bool initWithParams(const std::string& name, const std::string& frontStylePrefix,
                                 const std::string& backFrame1, const std::string& backFrame2,

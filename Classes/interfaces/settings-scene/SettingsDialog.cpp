@@ -1,13 +1,10 @@
 #include "interfaces/settings-scene/SettingsDialog.h"
 
-#include "UXAssert.h"
 #include "UXButton.h"
-#include "UXButtonLoader.h"
 #include "UXData.h"
-#include "UXUiWidgetCallback.h"
 #include "common/DialogBackdrop.h"
 #include "common/MultilingualButton.h"
-#include "common/MultilingualLabel.h"
+#include "common/SceneBinding.h"
 #include "common/SceneFileLoader.h"
 #include "common/SceneFiles.h"
 #include "common/UiFeedback.h"
@@ -44,18 +41,9 @@ std::optional<unsigned> numberedName(std::string_view name, std::string_view pre
     return value;
 }
 
-// Binds `node` to `member` when it is a T; otherwise logs and leaves it
-// empty. The name counts as bound either way.
 template <typename T, typename Member>
 bool bindAs(Member*& member, stage::Node* node, std::string_view name) {
-    member = dynamic_cast<T*>(node);
-    if (!member) {
-        stage::logAt(stage::LogLevel::Error,
-                     "SettingsDialog: the member \"%.*s\" is of another class",
-                     static_cast<int>(name.size()), name.data());
-        UX_ASSERT(false);
-    }
-    return true;
+    return bindMember<T>(member, node, name, "SettingsDialog");
 }
 
 void setButtonFrame(stage::ui::Button* button, const std::string& frame) {
@@ -77,11 +65,8 @@ const std::vector<unsigned>& SettingsDialog::availableCardStyles() {
 
 SettingsDialog* SettingsDialog::openNode() {
     stage::scenefile::LoaderLibrary* library = stage::scenefile::LoaderLibrary::create();
-    library->registerLoader("ButtonEx",
-                            ux::GenericLoader<ux::detail::ButtonEx, ux::ButtonLoader>::loader());
     library->registerLoader("SettingsDialog", SceneFileLoader<SettingsDialog>::loader());
-    library->registerLoader("MultilingualLabel", SceneFileLoader<MultilingualLabel>::loader());
-    library->registerLoader("MultilingualButton", SceneFileLoader<MultilingualButton>::loader());
+    registerMultilingualWidgetLoaders(library);
     registerEngineWidgetLoaders(library);
     return readSceneFileAs<SettingsDialog>(library, SceneFile);
 }
@@ -249,6 +234,10 @@ std::string SettingsDialog::cardBackSampleFrame(unsigned style) {
     return "card-back-" + std::to_string(style) + ".png";
 }
 
+std::string SettingsDialog::difficultyKey(unsigned difficulty) {
+    return "difficulty_" + std::to_string(difficulty);
+}
+
 const char* SettingsDialog::flagFrame(Language language) {
     return language == Language::English ? "flag-en.png" : "flag-vi.png";
 }
@@ -283,7 +272,7 @@ void SettingsDialog::updateToggleLanguageButton() {
 
 void SettingsDialog::updateChangeDifficultyButton(unsigned difficulty) {
     if (changeDifficultyButton_) {
-        changeDifficultyButton_->setKey("difficulty_" + std::to_string(difficulty));
+        changeDifficultyButton_->setKey(difficultyKey(difficulty));
     }
 }
 
@@ -291,8 +280,7 @@ void SettingsDialog::updateChangeDifficultyButton() {
     updateChangeDifficultyButton(ux::get<data::DifficultyInfo>());
 }
 
-void SettingsDialog::onNodeLoaded(stage::Node* /*node*/,
-                                  stage::scenefile::NodeLoader* /*loader*/) {
+void SettingsDialog::onNodeLoaded(stage::Node* /*node*/, stage::scenefile::NodeLoader* /*loader*/) {
     initSwitchers();
     setNormalizedPosition({0.5f, 0.5f});
 }
@@ -300,8 +288,8 @@ void SettingsDialog::onNodeLoaded(stage::Node* /*node*/,
 void SettingsDialog::initSwitchers() {
     soundSwitch_ = makeSwitch(soundNode_, ux::get<data::SoundEffectsInfo>(),
                               &SettingsDialog::soundSwitchValueChanged);
-    musicSwitch_ =
-        makeSwitch(musicNode_, ux::get<data::MusicInfo>(), &SettingsDialog::musicSwitchValueChanged);
+    musicSwitch_ = makeSwitch(musicNode_, ux::get<data::MusicInfo>(),
+                              &SettingsDialog::musicSwitchValueChanged);
 }
 
 SettingsSwitch* SettingsDialog::makeSwitch(stage::Node* parent, bool on,
@@ -387,12 +375,15 @@ stage::scenefile::ClickHandler SettingsDialog::resolveClickSelector(stage::Ref* 
         return {};
     }
     std::function<void()> handler;
-    if (const auto index =
-            numberedName(selector, "onChangeAvatar", "ButtonPressed", AvatarCount)) {
-        handler = [this, i = *index] { onChangeAvatarButtonPressed(i); };
-    } else if (const auto background = numberedName(selector, "onChangeBackground",
-                                                    "ButtonPressed", BackgroundCount)) {
-        handler = [this, i = *background] { onChangeBackgroundButtonPressed(i); };
+    if (const auto index = numberedName(selector, "onChangeAvatar", "ButtonPressed", AvatarCount)) {
+        handler = [this, i = *index] {
+            onChangeAvatarButtonPressed(i);
+        };
+    } else if (const auto background =
+                   numberedName(selector, "onChangeBackground", "ButtonPressed", BackgroundCount)) {
+        handler = [this, i = *background] {
+            onChangeBackgroundButtonPressed(i);
+        };
     } else {
         struct Entry {
             std::string_view selector;
@@ -414,11 +405,11 @@ stage::scenefile::ClickHandler SettingsDialog::resolveClickSelector(stage::Ref* 
         if (found == std::end(entries)) {
             return {};
         }
-        handler = [this, method = found->handler] { (this->*method)(); };
+        handler = [this, method = found->handler] {
+            (this->*method)();
+        };
     }
-    ux::detail::UiWidgetCallback::getInstance().setActiveClickCallback(
-        [handler](stage::Ref*) { handler(); });
-    return &ux::detail::DummyRef::dummyFunction;
+    return parkClickHandler(std::move(handler));
 }
 
 stage::ui::ControlHandler SettingsDialog::resolveControlSelector(stage::Ref* /*target*/,

@@ -15,8 +15,8 @@
 #include "UXBackButtonListener.h"
 #include "UXDialog.h"
 #include "UXUiWidgetLoader.h"
-#include "stage/events/EventListener.h"
 #include "common/LanguageSwitcher.h"
+#include "stage/events/EventListener.h"
 #include "stage/scenefile/OwnerHooks.h"
 
 #include <array>
@@ -118,6 +118,8 @@ public:
     static std::string cardFrontSampleFrame(unsigned style);
     static std::string cardBackSampleFrame(unsigned style);
     static const char* flagFrame(Language language);
+    // The text key of a difficulty: "difficulty_3" for 3.
+    static std::string difficultyKey(unsigned difficulty);
 
 private:
     void initSwitchers();

@@ -13,8 +13,8 @@ using gametest::TestSeat;
 class RecordingDeck : public kartoval::CardDeck {
 public:
     using kartoval::CardDeck::dealCards;
-    void dealCards(Completion const& completion, engine::SizeType, Hands const&,
-                   float cardDuration, float delay) override {
+    void dealCards(Completion const& completion, engine::SizeType, Hands const&, float cardDuration,
+                   float delay) override {
         timings.emplace_back(cardDuration, delay);
         completion();
     }
@@ -48,8 +48,8 @@ TEST_F(CardDeckTest, SeatsAreListedInOrderAndNotifiedInThatOrder) {
     EXPECT_EQ(notified, (std::vector<engine::SizeType>{3, 2, 1, 0}));
 
     deck.removePlayer(seats[2].get());
-    EXPECT_EQ(order(), (std::vector<kartoval::CardPlayer*>{seats[3].get(), seats[1].get(),
-                                                           seats[0].get()}));
+    EXPECT_EQ(order(),
+              (std::vector<kartoval::CardPlayer*>{seats[3].get(), seats[1].get(), seats[0].get()}));
     deck.clearAllPlayers();
     EXPECT_TRUE(order().empty());
     EXPECT_TRUE(seats[0]->getPlayerIndex() == 0); // the seats themselves are untouched

@@ -47,8 +47,8 @@ class SeatTest : public stagetest::StageTest {
 protected:
     void SetUp() override {
         StageTest::SetUp();
-        manager().setController(std::make_unique<engine::thirteen::ThirteenController>(
-            PointMode::CountCard));
+        manager().setController(
+            std::make_unique<engine::thirteen::ThirteenController>(PointMode::CountCard));
         controller().demoGame(gametest::playableHands(3));
         manager().getEventDispatcher()->clearEvents({});
     }
@@ -284,9 +284,9 @@ TEST_F(SeatTest, EveryCardHasTheNeutralPlacementAndUnregisteringClearsTheListene
     auto player = seat(1);
     const engine::core::Transformation neutral{0, 1, 0, 0};
     EXPECT_EQ(player->getCardTransformation(engine::core::Card(7)), neutral);
-    EXPECT_EQ(player->getTransformation(engine::thirteen::xform::CardPosition(
-                  engine::core::Card(51))),
-              neutral);
+    EXPECT_EQ(
+        player->getTransformation(engine::thirteen::xform::CardPosition(engine::core::Card(51))),
+        neutral);
 
     player->registerEvents();
     EXPECT_TRUE(player->isRegistered());

@@ -31,8 +31,7 @@ TEST(PlayerProfile, TheSixBuiltInOpponents) {
         EXPECT_EQ(listed.getIndex(), index);
         EXPECT_EQ(listed.getName(), expected.name);
         EXPECT_EQ(listed.getSpriteFrameName(), expected.frame);
-        EXPECT_EQ(kartoval::getMultilingualNameKey(listed),
-                  "player_name_" + std::to_string(index));
+        EXPECT_EQ(kartoval::getMultilingualNameKey(listed), "player_name_" + std::to_string(index));
     }
 }
 

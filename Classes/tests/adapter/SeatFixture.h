@@ -4,17 +4,14 @@
 // in memory by a data handler of the tests' own, and a seat node that
 // records what the adapter asks of it and, when told to, thinks on its turns.
 
+#include "ControllerTable.hpp"
 #include "UXDataHandler.h"
 #include "adapter/CardPlayer.h"
-#include "engine/thirteen/StateBuilder.hpp"
 #include "engine/thirteen/StateEvents.hpp"
 #include "stage/base/Ref.h"
 #include "stage/scene/Node.h"
 
-#include <algorithm>
-#include <array>
 #include <functional>
-#include <random>
 #include <map>
 #include <string>
 #include <utility>
@@ -22,29 +19,7 @@
 
 namespace gametest {
 
-// Four hands dealt from a seeded shuffle, the first seed from `seed` on whose
-// deal holds no instant win, so that the game can be played.
-inline std::array<engine::core::CardCollection, 4> playableHands(unsigned seed) {
-    using engine::thirteen::PointMode;
-    for (;; ++seed) {
-        std::vector<unsigned> deck(52);
-        for (unsigned card = 0; card < 52; ++card) {
-            deck[card] = card;
-        }
-        std::mt19937 engine(seed);
-        std::shuffle(deck.begin(), deck.end(), engine);
-        std::array<engine::core::CardCollection, 4> hands{};
-        for (unsigned position = 0; position < 52; ++position) {
-            hands[position / 13].insert(engine::core::Card(deck[position]));
-        }
-        engine::thirteen::State state =
-            engine::thirteen::StateBuilder(PointMode::CountCard).setCardCollections(hands).build();
-        state.checkInstantWin(true, state.getNextPlayerIndex(), nullptr);
-        if (not state.isOver()) {
-            return hands;
-        }
-    }
-}
+using test::playableHands;
 
 // Answers every read it holds and keeps every write, at the persisting
 // store's priority.

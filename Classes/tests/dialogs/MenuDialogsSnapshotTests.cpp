@@ -52,11 +52,19 @@ protected:
         table->setPosition({240, 160});
         stage->scene()->addChild(table);
     }
-    void save(const stage::Image& frame, const std::string& name) {
-        const std::filesystem::path folder =
-            std::filesystem::path(THIRTEEN_SNAPSHOT_DIR) / "dialogs";
-        std::filesystem::create_directories(folder);
-        EXPECT_TRUE(frame.saveToFile((folder / name).string()));
+    // Shows the dialog over the table, draws it and writes the PNG.
+    stage::RefPtr<stage::Image> drawShown(ux::dialog::Dialog* dialog, const std::string& name) {
+        putTable();
+        dialog->show(ux::dialog::Dialog::TopLevel);
+        runFrames(40);
+        stage::RefPtr<stage::Image> frame = stage->draw();
+        if (frame) {
+            const std::filesystem::path folder =
+                std::filesystem::path(THIRTEEN_SNAPSHOT_DIR) / "dialogs";
+            std::filesystem::create_directories(folder);
+            EXPECT_TRUE(frame->saveToFile((folder / name).string()));
+        }
+        return frame;
     }
 };
 
@@ -70,15 +78,12 @@ TEST_P(SettingsSnapshot, TheIndicatorsStandOnTheStoredChoices) {
     ux::set<data::BackgroundInfo>(1);
     ux::set<data::SoundEffectsInfo>(true);
     ux::set<data::MusicInfo>(false);
-    putTable();
     stage::RefPtr<kartoval::SettingsDialog> dialog(kartoval::SettingsDialog::openNode());
     ASSERT_TRUE(dialog);
-    dialog->show(ux::dialog::Dialog::TopLevel);
-    runFrames(40);
-    const auto frame = stage->draw();
+    const auto frame =
+        drawShown(dialog.get(), std::string("settings-dialog-") +
+                                    kartoval::LanguageSwitcher::codeOf(language) + ".png");
     ASSERT_TRUE(frame);
-    save(*frame, std::string("settings-dialog-") + kartoval::LanguageSwitcher::codeOf(language) +
-                     ".png");
 
     // The selected mark is green on white: at the fourth avatar and the
     // second table, and nowhere at the same place of their neighbours.
@@ -87,9 +92,9 @@ TEST_P(SettingsSnapshot, TheIndicatorsStandOnTheStoredChoices) {
     EXPECT_GT(mark.g, mark.r + 40) << "no selected mark on the fourth avatar";
     const stage::Vec2 step = dialog->getChangeAvatarButton(2)->convertToWorldSpace({0, 0}) -
                              dialog->getChangeAvatarButton(3)->convertToWorldSpace({0, 0});
-    const stage::Color4B beside = meanIn(
-        *frame, 1, {avatarMark.origin.x + step.x, avatarMark.origin.y, avatarMark.size.width,
-                    avatarMark.size.height});
+    const stage::Color4B beside = meanIn(*frame, 1,
+                                         {avatarMark.origin.x + step.x, avatarMark.origin.y,
+                                          avatarMark.size.width, avatarMark.size.height});
     EXPECT_LT(beside.g, beside.r + 40) << "a mark on the third avatar";
     const stage::Color4B tableMark =
         meanIn(*frame, 1, windowRect(dialog->getBackgroundIndicator(), 3));
@@ -124,14 +129,10 @@ TEST_F(MenuDialogsSnapshot, StatisticsOverTheTable) {
     switcher().changeLanguage(Language::English);
     ux::set<data::WinsInfo>(4294967295u);
     ux::set<data::LossesInfo>(7);
-    putTable();
     stage::RefPtr<kartoval::StatisticsDialog> dialog(kartoval::StatisticsDialog::openNode());
     ASSERT_TRUE(dialog);
-    dialog->show(ux::dialog::Dialog::TopLevel);
-    runFrames(30);
-    const auto frame = stage->draw();
+    const auto frame = drawShown(dialog.get(), "statistics-dialog-en.png");
     ASSERT_TRUE(frame);
-    save(*frame, "statistics-dialog-en.png");
 
     ASSERT_EQ(dialog->getRows().size(), 4u);
     // Each name and number leaves white ink where it stands, and the ten

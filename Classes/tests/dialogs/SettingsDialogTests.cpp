@@ -4,8 +4,7 @@
 // on reopening and for indices without a button, a tap outside, and a
 // language switch that re-renders the dialog and the scene under it.
 
-#include "DialogsFixture.h"
-#include "ServiceRecorders.h"
+#include "MenusFixture.h"
 #include "UXData.h"
 #include "UXNodeUtils.h"
 #include "common/MultilingualButton.h"
@@ -31,29 +30,11 @@ namespace data = kartoval::data;
 
 const Strings kClick{"button_click.mp3"};
 
-class SettingsDialogTest : public gametest::DialogsTest {
+class SettingsDialogTest : public gametest::MenusTest {
 protected:
-    void SetUp() override {
-        DialogsTest::SetUp();
-        if (HasFatalFailure()) {
-            return;
-        }
-        kartoval::ServiceLocator::registerAnalytics(
-            std::make_unique<gametest::AnalyticsJournal>(&journal));
-    }
-    void TearDown() override {
-        kartoval::ServiceLocator::deregisterAnalytics();
-        DialogsTest::TearDown();
-    }
-
     // The dialog, shown and settled, with nothing heard yet.
     stage::RefPtr<SettingsDialog> open() {
-        stage::RefPtr<SettingsDialog> dialog(SettingsDialog::openNode());
-        EXPECT_TRUE(dialog);
-        if (dialog) {
-            dialog->show(ux::dialog::Dialog::TopLevel);
-            runFrames(30);
-        }
+        auto dialog = shown(SettingsDialog::openNode());
         recorder->clear();
         return dialog;
     }
@@ -75,8 +56,6 @@ protected:
         // Children of the extended button live in its inner container.
         return indicator->getParent()->getParent();
     }
-
-    Strings journal;
 };
 
 TEST_F(SettingsDialogTest, TheSceneFileBindsEveryMemberAndHidesTheVersion) {
@@ -108,8 +87,8 @@ TEST_F(SettingsDialogTest, DifficultyCyclesOneToFiveAndTheTextFollows) {
     struct Case {
         unsigned stored, next;
     };
-    for (const Case c : {Case{0, 1}, Case{1, 2}, Case{2, 3}, Case{3, 4}, Case{4, 5}, Case{5, 1},
-                         Case{9, 1}}) {
+    for (const Case c :
+         {Case{0, 1}, Case{1, 2}, Case{2, 3}, Case{3, 4}, Case{4, 5}, Case{5, 1}, Case{9, 1}}) {
         EXPECT_EQ(SettingsDialog::nextDifficulty(c.stored), c.next) << c.stored;
     }
     ux::set<data::DifficultyInfo>(5);
@@ -150,9 +129,17 @@ TEST(SettingsDialogStyles, TheNextStyleLoopEndsForAnyList) {
         unsigned next;
     };
     const Case cases[] = {
-        {0, {0, 1}, 1}, {1, {0, 1}, 0}, {0, {0}, 0},  {1, {0}, 0},
-        {0, {1}, 1},    {1, {1}, 1},    {0, {}, 0},   {1, {7, 9}, 1},
-        {6, {0, 1}, 1}, {7, {0, 1}, 0}, {4294967295u, {0, 1}, 0},
+        {0, {0, 1}, 1},
+        {1, {0, 1}, 0},
+        {0, {0}, 0},
+        {1, {0}, 0},
+        {0, {1}, 1},
+        {1, {1}, 1},
+        {0, {}, 0},
+        {1, {7, 9}, 1},
+        {6, {0, 1}, 1},
+        {7, {0, 1}, 0},
+        {4294967295u, {0, 1}, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(SettingsDialog::nextCardStyle(c.style, c.available), c.next)

@@ -3,8 +3,7 @@
 // rebuilt without duplicates when shown again, names that follow a language
 // switch while the numbers stay, and its close button and back key.
 
-#include "DialogsFixture.h"
-#include "ServiceRecorders.h"
+#include "MenusFixture.h"
 #include "UXData.h"
 #include "common/MultilingualLabel.h"
 #include "components/DataIds.h"
@@ -20,30 +19,9 @@ using kartoval::StatisticsDialog;
 using Strings = std::vector<std::string>;
 namespace data = kartoval::data;
 
-class StatisticsDialogTest : public gametest::DialogsTest {
+class StatisticsDialogTest : public gametest::MenusTest {
 protected:
-    void SetUp() override {
-        DialogsTest::SetUp();
-        if (HasFatalFailure()) {
-            return;
-        }
-        kartoval::ServiceLocator::registerAnalytics(
-            std::make_unique<gametest::AnalyticsJournal>(&journal));
-    }
-    void TearDown() override {
-        kartoval::ServiceLocator::deregisterAnalytics();
-        DialogsTest::TearDown();
-    }
-
-    stage::RefPtr<StatisticsDialog> open() {
-        stage::RefPtr<StatisticsDialog> dialog(StatisticsDialog::openNode());
-        EXPECT_TRUE(dialog);
-        if (dialog) {
-            dialog->show(ux::dialog::Dialog::TopLevel);
-            runFrames(30);
-        }
-        return dialog;
-    }
+    stage::RefPtr<StatisticsDialog> open() { return shown(StatisticsDialog::openNode()); }
     static Strings keysOf(const StatisticsDialog& dialog) {
         Strings keys;
         for (const auto& row : dialog.getRows()) {
@@ -58,8 +36,6 @@ protected:
         }
         return numbers;
     }
-
-    Strings journal;
 };
 
 const Strings kKeys{"statistics_dialog_wins", "statistics_dialog_losses",

@@ -69,11 +69,10 @@ protected:
         dispatcher().clearEvents({});
     }
 
-    static engine::core::ControllerManager& manager() {
-        return engine::core::ControllerManager::getInstance();
-    }
-    static engine::core::EventDispatcher& dispatcher() { return *manager().getEventDispatcher(); }
-    static engine::core::Scheduler& scheduler() { return *manager().getScheduler(); }
+    using Controllers = test::ControllerTable;
+    static engine::core::ControllerManager& manager() { return Controllers::manager(); }
+    static engine::core::EventDispatcher& dispatcher() { return Controllers::dispatcher(); }
+    static engine::core::Scheduler& scheduler() { return Controllers::scheduler(); }
     static engine::thirteen::ThirteenController& controller() {
         return static_cast<engine::thirteen::ThirteenController&>(*manager().getController());
     }
@@ -94,7 +93,9 @@ private:
     void listen() {
         using namespace engine::thirteen;
         using engine::core::CardCollection;
-        auto record = [this](unsigned id) { heard_.push_back(id); };
+        auto record = [this](unsigned id) {
+            heard_.push_back(id);
+        };
         journal_.addListener<NewGameListener>(
             [record](unsigned, const Array<CardCollection>&) { record(0); }, 0);
         journal_.addListener<RoundOpeningListener>(
@@ -102,15 +103,14 @@ private:
         journal_.addListener<NextTurnListener>(
             [record](unsigned, bool, const CardCollection&, const CardCollection&) { record(2); },
             0);
-        journal_.addListener<PlayListener>(
-            [record](unsigned, const CardCollection&, const CardCollection&,
-                     const CardCollection&) { record(3); },
-            0);
+        journal_.addListener<PlayListener>([record](unsigned, const CardCollection&,
+                                                    const CardCollection&,
+                                                    const CardCollection&) { record(3); },
+                                           0);
         journal_.addListener<PassListener>([record](unsigned, const CardCollection&) { record(4); },
                                            0);
         journal_.addListener<FinishedListener>(
-            [record](unsigned, PlayerRanking, InstantWin, const CardCollection&) { record(5); },
-            0);
+            [record](unsigned, PlayerRanking, InstantWin, const CardCollection&) { record(5); }, 0);
         journal_.addListener<PointsChangedListener>(
             [record](unsigned, float, float, const State&) { record(6); }, 0);
         journal_.addListener<GameOverListener>([record] { record(7); }, 0);

@@ -26,7 +26,8 @@ protected:
     void push(unsigned id) {
         switch (id) {
         case 1:
-            dispatcher().pushEvent(make_state_event<thirteen::RoundOpeningEvent>(0u, CardCollection()));
+            dispatcher().pushEvent(
+                make_state_event<thirteen::RoundOpeningEvent>(0u, CardCollection()));
             break;
         case 2:
             dispatcher().pushEvent(make_state_event<thirteen::NextTurnEvent>(
@@ -57,7 +58,7 @@ protected:
     int framesUntilHeard(int bound = 1000) {
         for (int count = 1; count <= bound; ++count) {
             frame(16);
-            if (not heardNow_.empty() || not (heardNow_ = heard()).empty()) {
+            if (not heardNow_.empty() || not(heardNow_ = heard()).empty()) {
                 return count;
             }
         }
@@ -70,8 +71,9 @@ protected:
 
 TEST_F(TurnPacing, AnEmptyQueueStillAdvancesTheSchedulerAndLeavesThePanelAsItIs) {
     std::chrono::milliseconds ticked{0};
-    scheduler().schedule("probe", [&](std::chrono::milliseconds elapsed) { ticked += elapsed; },
-                         0ms, engine::core::Scheduler::Forever);
+    scheduler().schedule(
+        "probe", [&](std::chrono::milliseconds elapsed) { ticked += elapsed; }, 0ms,
+        engine::core::Scheduler::Forever);
     EXPECT_FALSE(panel->isVisible()) << "entering hides the panel";
     frame(16);
     frame(17);

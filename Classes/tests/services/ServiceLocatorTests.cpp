@@ -5,11 +5,14 @@
 #include "services/AnalyticsFactory.h"
 #include "services/AudioFactory.h"
 #include "services/ConfigFactory.h"
+#include "services/GoogleAds.h"
+#include "services/GoogleAnalytics.h"
 #include "services/MessageFactory.h"
 #include "services/NullAds.h"
 #include "services/NullAudio.h"
 #include "services/NullConfig.h"
 #include "services/ServiceLocator.h"
+#include "services/UnityAds.h"
 #include "stage/base/Log.h"
 
 #include <algorithm>
@@ -206,15 +209,18 @@ TEST_F(Locator, ConfigSlotKeepsTheInMemoryConfiguration) {
     EXPECT_TRUE(log.contains("chips"));
 }
 
-TEST(AdsBuilderTypes, NetworkTypesGiveTheNullServiceAndUnknownTypesNothing) {
+TEST(AdsBuilderTypes, NetworkTypesGiveTheirAdaptersAndUnknownTypesNothing) {
     auto ads = AdsBuilder(AdsBuilder::Null).build();
-    ASSERT_NE(ads, nullptr);
-    for (auto type : {AdsBuilder::Google, AdsBuilder::Unity, AdsBuilder::UnityPlacements}) {
+    EXPECT_NE(dynamic_cast<kartoval::NullAds*>(ads.get()), nullptr);
+    auto admob = AdsBuilder(AdsBuilder::Google).build();
+    EXPECT_NE(dynamic_cast<kartoval::GoogleAds*>(admob.get()), nullptr);
+    admob.reset();
+    for (auto type : {AdsBuilder::Unity, AdsBuilder::UnityPlacements}) {
         auto network = AdsBuilder(type).build();
-        ASSERT_NE(network, nullptr) << type;
+        EXPECT_NE(dynamic_cast<kartoval::UnityAds*>(network.get()), nullptr) << type;
         int ended = 0;
         network->showInterstitialAd([&] { ++ended; });
-        EXPECT_EQ(ended, 1) << type;
+        EXPECT_EQ(ended, 1) << "no ad is ready on the desktop";
     }
     stage::LogCapture log;
     EXPECT_EQ(AdsBuilder(static_cast<AdsBuilder::Type>(4)).build(), nullptr);
@@ -242,7 +248,8 @@ TEST(Factories, AnswerByType) {
     EXPECT_NE(kartoval::AudioFactory::create(1), nullptr);
     EXPECT_EQ(kartoval::AudioFactory::create(0), nullptr);
     EXPECT_EQ(kartoval::AudioFactory::create(2), nullptr);
-    EXPECT_NE(kartoval::AnalyticsFactory::create(0), nullptr);
+    EXPECT_NE(dynamic_cast<kartoval::GoogleAnalytics*>(kartoval::AnalyticsFactory::create(0).get()),
+              nullptr);
     EXPECT_NE(kartoval::AnalyticsFactory::create(7), nullptr);
     EXPECT_NE(kartoval::ConfigFactory::create(0), nullptr);
     EXPECT_NE(kartoval::ConfigFactory::create(1), nullptr);

@@ -1,7 +1,6 @@
 // The collection view: rows and fans, the pool across deals, the three sort
 // orders and selection by tap and drag with synthetic touches.
 #include "TableFixture.h"
-
 #include "interfaces/game-scene/nodes/CardSpriteCollection.h"
 
 #include <cmath>
@@ -175,8 +174,7 @@ TEST_F(CardCollectionTest, DealsReuseThePoolWithoutGrowing) {
             seats[seat]->sort(static_cast<SortOrder>(deal % 3));
         }
         frame();
-        const size_t pooled =
-            CardSprite::pool().freeCount() + CardSprite::pool().handedOutCount();
+        const size_t pooled = CardSprite::pool().freeCount() + CardSprite::pool().handedOutCount();
         if (deal == 0) {
             afterFirstDeal = pooled;
         }
@@ -206,15 +204,25 @@ const std::vector<unsigned> doubleRun = {0, 1, 4, 5, 8, 9, 12, 13, 18, 43, 45};
 const std::vector<unsigned> tripleAndPair = {40, 41, 42, 8, 9, 0, 18};
 
 const SortCase sortCases[] = {
-    {"PlainAscending", SortOrder::Plain, runAndFours,
+    {"PlainAscending",
+     SortOrder::Plain,
+     runAndFours,
      {0, 5, 10, 15, 20, 24, 25, 26, 27, 29, 34, 48, 51}},
-    {"FoursThenTheLongestRun", SortOrder::Sequences, runAndFours,
+    {"FoursThenTheLongestRun",
+     SortOrder::Sequences,
+     runAndFours,
      {0, 5, 10, 15, 24, 25, 26, 27, 20, 29, 34, 48, 51}},
-    {"FoursThenPairs", SortOrder::Pairs, runAndFours,
+    {"FoursThenPairs",
+     SortOrder::Pairs,
+     runAndFours,
      {24, 25, 26, 27, 48, 51, 0, 5, 10, 15, 20, 29, 34}},
-    {"EightCardDoubleRunWholeWithRuns", SortOrder::Sequences, doubleRun,
+    {"EightCardDoubleRunWholeWithRuns",
+     SortOrder::Sequences,
+     doubleRun,
      {0, 1, 4, 5, 8, 9, 12, 13, 18, 43, 45}},
-    {"EightCardDoubleRunWholeWithPairs", SortOrder::Pairs, doubleRun,
+    {"EightCardDoubleRunWholeWithPairs",
+     SortOrder::Pairs,
+     doubleRun,
      {0, 1, 4, 5, 8, 9, 12, 13, 18, 43, 45}},
     {"OnePairOfATriple", SortOrder::Pairs, tripleAndPair, {8, 9, 40, 41, 0, 18, 42}},
 };
@@ -269,10 +277,9 @@ protected:
         view->setMaxDelta(cardWidth() + 6);
         view->rearrange(0, CardSpriteCollection::getDefaultCardComparator(), true);
         view->setTouchEnabled(true);
-        view->setCardSelectionCallback(
-            [this](CardSprite* sprite, bool selected) {
-                toggles.emplace_back(sprite->getCard().getIndex(), selected);
-            });
+        view->setCardSelectionCallback([this](CardSprite* sprite, bool selected) {
+            toggles.emplace_back(sprite->getCard().getIndex(), selected);
+        });
     }
     stage::Vec2 centreOf(int i) const {
         return view->getCardSprites()[static_cast<size_t>(i)]->convertToWorldSpace(

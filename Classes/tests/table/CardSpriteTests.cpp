@@ -1,6 +1,5 @@
 // The card sprite's pictures for both styles, its states and the pool.
 #include "TableFixture.h"
-
 #include "UXData.h"
 #include "components/DataIds.h"
 #include "stage/actions/IntervalActions.h"

@@ -7,9 +7,8 @@
 namespace tabletest {
 
 StoredValues::StoredValues() : handler_(0) {
-    handler_.setCallback([this](unsigned id, const std::string&, const std::string& value) {
-        values_[id] = value;
-    });
+    handler_.setCallback(
+        [this](unsigned id, const std::string&, const std::string& value) { values_[id] = value; });
     handler_.setCallback([this](unsigned id, const std::string&, std::string& value) {
         auto found = values_.find(id);
         if (found == values_.end()) {
@@ -52,8 +51,8 @@ void TableTest::frame(float seconds) {
 
 void TableTest::touch(stage::TouchPhase phase, stage::Vec2 point) {
     const float scale = stage_->contentScale();
-    stage::Director::getInstance().handleTouch(
-        phase, 0, {point.x * scale, (height - point.y) * scale});
+    stage::Director::getInstance().handleTouch(phase, 0,
+                                               {point.x * scale, (height - point.y) * scale});
 }
 
 } // namespace tabletest

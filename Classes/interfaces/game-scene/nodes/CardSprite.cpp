@@ -8,7 +8,6 @@
 #include "stage/render/SpriteFrameCache.h"
 
 #include <array>
-#include <new>
 
 namespace kartoval {
 namespace {
@@ -18,42 +17,38 @@ constexpr std::array<const char*, 2> frontPrefixes = {"big-icon-", "classic-icon
 CardSprite::Pool* cardPool = nullptr;
 
 // Stored styles come from the save file: an index that names no picture
-// shows style 0. Each bad value is logged once, not once per card.
-unsigned usableFrontStyle(unsigned index) {
-    if (index < frontPrefixes.size()) {
+// shows style 0. A bad value is logged once while it lasts, not once per card.
+constexpr unsigned noneLogged = ~0u;
+
+unsigned usableStyle(unsigned index, bool usable, unsigned& logged, const char* what) {
+    if (usable) {
+        logged = noneLogged;
         return index;
     }
-    static unsigned logged = 0;
     if (logged != index) {
         logged = index;
-        stage::log("CardSprite: front style %u names no card faces; style 0 is shown", index);
+        stage::log("CardSprite: %s style %u names no %s; style 0 is shown", what, index,
+                   what[0] == 'f' ? "card faces" : "card back");
     }
     return 0;
 }
 
+unsigned usableFrontStyle(unsigned index) {
+    static unsigned logged = noneLogged;
+    return usableStyle(index, index < frontPrefixes.size(), logged, "front");
+}
+
 unsigned usableBackStyle(unsigned index) {
-    if (index == 0 ||
-        stage::SpriteFrameCache::getInstance().isSpriteFrameCached(CardSprite::backFrameName(index))) {
-        return index;
-    }
-    static unsigned logged = 0;
-    if (logged != index) {
-        logged = index;
-        stage::log("CardSprite: back style %u names no card back; style 0 is shown", index);
-    }
-    return 0;
+    static unsigned logged = noneLogged;
+    const bool named = index == 0 || stage::SpriteFrameCache::getInstance().isSpriteFrameCached(
+                                         CardSprite::backFrameName(index));
+    return usableStyle(index, named, logged, "back");
 }
 
 } // namespace
 
 CardSprite* CardSprite::create() {
-    auto* sprite = new (std::nothrow) CardSprite();
-    if (!sprite || !sprite->init()) {
-        delete sprite;
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
+    return stage::create<CardSprite>();
 }
 
 CardSprite::Pool& CardSprite::pool() {
@@ -98,8 +93,9 @@ void CardSprite::recycleSprite(CardSprite* sprite) {
 
 std::string CardSprite::faceFrameName(engine::core::Card card, unsigned frontStyle) {
     const unsigned suitNumber = 4 - card.getSuit().getIndex();
-    return std::string(frontPrefixes[usableFrontStyle(frontStyle)]) +
-           engine::getDescription(card.getRank()) + "-" + std::to_string(suitNumber) + ".png";
+    const unsigned style = frontStyle < frontPrefixes.size() ? frontStyle : 0;
+    return std::string(frontPrefixes[style]) + engine::getDescription(card.getRank()) + "-" +
+           std::to_string(suitNumber) + ".png";
 }
 
 std::string CardSprite::backFrameName(unsigned backStyle) {

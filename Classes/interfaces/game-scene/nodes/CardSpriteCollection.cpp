@@ -12,7 +12,6 @@
 #include <climits>
 #include <cmath>
 #include <limits>
-#include <new>
 
 namespace kartoval {
 
@@ -77,13 +76,7 @@ CardCollection foursOfAKind(const CardCollection& cards) {
 } // namespace
 
 CardSpriteCollection* CardSpriteCollection::create() {
-    auto* node = new (std::nothrow) CardSpriteCollection();
-    if (!node || !node->init()) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return stage::create<CardSpriteCollection>();
 }
 
 bool CardSpriteCollection::init() {
@@ -148,8 +141,9 @@ void CardSpriteCollection::addCardSprite(CardSprite* sprite) {
 }
 
 void CardSpriteCollection::removeCard(Card card) {
-    auto shown = std::find_if(cardSprites_.begin(), cardSprites_.end(),
-                              [card](const CardSprite* sprite) { return sprite->getCard() == card; });
+    auto shown =
+        std::find_if(cardSprites_.begin(), cardSprites_.end(),
+                     [card](const CardSprite* sprite) { return sprite->getCard() == card; });
     if (shown == cardSprites_.end()) {
         return;
     }
@@ -219,8 +213,8 @@ std::vector<CardSpriteCollection::Place> CardSpriteCollection::targetPlaces() co
     const float cardWidth = cardSprites_.front()->getContentSize().width;
     // A row narrower than one card would give a negative step and reverse the
     // order: the cards then lie on top of each other.
-    const float delta = std::max(
-        0.0f, std::min(maxDelta_, (maxWidth_ - cardWidth) / static_cast<float>(n - 1)));
+    const float delta =
+        std::max(0.0f, std::min(maxDelta_, (maxWidth_ - cardWidth) / static_cast<float>(n - 1)));
     const float last = static_cast<float>(n - 1);
     for (size_t i = 0; i < n; ++i) {
         const float at = static_cast<float>(i);
@@ -230,7 +224,8 @@ std::vector<CardSpriteCollection::Place> CardSpriteCollection::targetPlaces() co
         }
         const float step = delta / radius_;
         const float angle = -last * step / 2 + at * step;
-        places[i].position = {radius_ * std::cos(halfPi - angle), radius_ * std::sin(halfPi - angle)};
+        places[i].position = {radius_ * std::cos(halfPi - angle),
+                              radius_ * std::sin(halfPi - angle)};
         places[i].rotation = angle * degreesPerRadian;
     }
     return places;
@@ -270,8 +265,9 @@ void CardSpriteCollection::rearrange(float duration, const CardComparator& compa
         sprite->stopAllActions();
         const stage::Vec2 target = targets[i].position + offset;
         if (duration != 0) {
-            sprite->runAction(stage::Spawn::create({stage::MoveTo::create(duration, target),
-                                                    stage::RotateTo::create(duration, targets[i].rotation)}));
+            sprite->runAction(
+                stage::Spawn::create({stage::MoveTo::create(duration, target),
+                                      stage::RotateTo::create(duration, targets[i].rotation)}));
         } else {
             sprite->setPosition(target);
             sprite->setRotation(targets[i].rotation);

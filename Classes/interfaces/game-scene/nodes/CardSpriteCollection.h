@@ -6,9 +6,8 @@
 // hold the same cards; the list order is the left-to-right layout order.
 // Settings only store their values; `rearrange` lays the sprites out again.
 
-#include "interfaces/game-scene/nodes/CardSprite.h"
-
 #include "engine/core/CardCollection.hpp"
+#include "interfaces/game-scene/nodes/CardSprite.h"
 #include "stage/events/EventListener.h"
 #include "stage/scene/Node.h"
 #include "stage/scenefile/NodeLoader.h"

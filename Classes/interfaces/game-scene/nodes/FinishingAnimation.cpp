@@ -1,22 +1,15 @@
 #include "interfaces/game-scene/nodes/FinishingAnimation.h"
 
 #include "UXAssert.h"
+#include "common/BindMember.h"
 #include "stage/actions/InstantActions.h"
-
-#include <new>
 
 namespace kartoval {
 
 using engine::thirteen::PlayerRanking;
 
 FinishingAnimation* FinishingAnimation::create() {
-    auto* node = new (std::nothrow) FinishingAnimation();
-    if (!node || !node->init()) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return stage::create<FinishingAnimation>();
 }
 
 const char* FinishingAnimation::pictureName(PlayerRanking ranking) {
@@ -51,10 +44,10 @@ bool FinishingAnimation::assignMember(stage::Ref* target, std::string_view name,
     if (target != this || name != "sprStatus") {
         return false;
     }
-    auto* sprite = dynamic_cast<stage::Sprite*>(node);
-    UX_ASSERT_MSG(sprite, "FinishingAnimation::assignMember: \"sprStatus\" is not a sprite");
-    sprStatus = sprite;
-    return sprite != nullptr;
+    stage::Sprite* bound = nullptr;
+    const bool bindable = bindMember<stage::Sprite>(bound, node, "FinishingAnimation", name);
+    sprStatus = bound;
+    return bindable;
 }
 
 void FinishingAnimation::setRanking(PlayerRanking ranking, engine::thirteen::InstantWin) {

@@ -4,19 +4,12 @@
 #include "stage/actions/InstantActions.h"
 #include "stage/actions/IntervalActions.h"
 
-#include <new>
 #include <sstream>
 
 namespace kartoval {
 
 PointsLabel* PointsLabel::create() {
-    auto* label = new (std::nothrow) PointsLabel();
-    if (!label || !label->init()) {
-        delete label;
-        return nullptr;
-    }
-    label->autorelease();
-    return label;
+    return stage::create<PointsLabel>();
 }
 
 std::string PointsLabel::formatPoints(long long points) {

@@ -4,8 +4,8 @@
 #include "UXGenericLoader.h"
 #include "UXUiButtonLoader.h"
 #include "UXUiTextLoader.h"
-#include "UXUiWidgetCallback.h"
 #include "common/MultilingualLabel.h"
+#include "common/SceneBinding.h"
 #include "common/SceneFileLoader.h"
 #include "common/SceneFiles.h"
 #include "common/UiFeedback.h"
@@ -85,7 +85,9 @@ void ExpandedMenu::initTouchListener() {
         return;
     }
     touchListener_->setSwallowTouches(true);
-    touchListener_->onTouchBegan = [](stage::Touch*, stage::Event*) { return true; };
+    touchListener_->onTouchBegan = [](stage::Touch*, stage::Event*) {
+        return true;
+    };
     touchListener_->onTouchEnded = [this](stage::Touch*, stage::Event*) {
         onButtonOutsidePressed();
     };
@@ -260,9 +262,7 @@ stage::scenefile::ClickHandler ExpandedMenu::resolveClickSelector(stage::Ref* ta
     };
     for (const Entry& entry : entries) {
         if (entry.selector == selector) {
-            ux::detail::UiWidgetCallback::getInstance().setActiveClickCallback(
-                [this, method = entry.handler](stage::Ref*) { (this->*method)(); });
-            return &ux::detail::DummyRef::dummyFunction;
+            return parkClickHandler([this, method = entry.handler] { (this->*method)(); });
         }
     }
     return {};

@@ -63,6 +63,9 @@ public:
     void onButtonRatingPressed();
     void onButtonHelpPressed();
     void onButtonOutsidePressed();
+    // Opens the link after the delay while the menu closes; an empty link,
+    // or one that is not a web address, opens nothing (logged).
+    void openLink(const char* entry, const std::string& url);
 
     stage::ColorLayer* getDimLayer() const { return dimLayer_.get(); }
     stage::EventListenerTouchOneByOne* getTouchListener() const { return touchListener_.get(); }
@@ -81,9 +84,6 @@ private:
     void initTouchListener();
     void placeDimLayer();
     void runMenuSequence(stage::FiniteTimeAction* sequence);
-    // Opens the link after the delay while the menu closes; an empty link,
-    // or one that is not a web address, opens nothing (logged).
-    void openLink(const char* entry, const std::string& url);
     void setTouchListenerEnabled(bool enabled);
     void setDimLayerVisible(bool visible);
 

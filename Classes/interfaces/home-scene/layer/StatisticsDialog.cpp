@@ -1,13 +1,10 @@
 #include "interfaces/home-scene/layer/StatisticsDialog.h"
 
-#include "UXButton.h"
-#include "UXButtonLoader.h"
 #include "UXData.h"
-#include "UXUiWidgetCallback.h"
 #include "common/DialogBackdrop.h"
 #include "common/FontAliases.h"
-#include "common/MultilingualButton.h"
 #include "common/MultilingualLabel.h"
+#include "common/SceneBinding.h"
 #include "common/SceneFileLoader.h"
 #include "common/SceneFiles.h"
 #include "common/UiFeedback.h"
@@ -35,11 +32,8 @@ void styleRowLabel(stage::ui::Text* label, stage::Vec2 anchor) {
 
 StatisticsDialog* StatisticsDialog::openNode() {
     stage::scenefile::LoaderLibrary* library = stage::scenefile::LoaderLibrary::create();
-    library->registerLoader("ButtonEx",
-                            ux::GenericLoader<ux::detail::ButtonEx, ux::ButtonLoader>::loader());
     library->registerLoader("StatisticsDialog", SceneFileLoader<StatisticsDialog>::loader());
-    library->registerLoader("MultilingualLabel", SceneFileLoader<MultilingualLabel>::loader());
-    library->registerLoader("MultilingualButton", SceneFileLoader<MultilingualButton>::loader());
+    registerMultilingualWidgetLoaders(library);
     registerEngineWidgetLoaders(library);
     return readSceneFileAs<StatisticsDialog>(library, SceneFile);
 }
@@ -136,9 +130,7 @@ stage::scenefile::ClickHandler StatisticsDialog::resolveClickSelector(stage::Ref
     if (target != this || selector != "onBackButtonPressed") {
         return {};
     }
-    ux::detail::UiWidgetCallback::getInstance().setActiveClickCallback(
-        [this](stage::Ref*) { onBackButtonPressed(); });
-    return &ux::detail::DummyRef::dummyFunction;
+    return parkClickHandler([this] { onBackButtonPressed(); });
 }
 
 stage::ui::ControlHandler StatisticsDialog::resolveControlSelector(stage::Ref* /*target*/,

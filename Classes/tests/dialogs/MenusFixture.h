@@ -1,12 +1,17 @@
 #pragma once
 
-// Stand-ins for the analytics and ad services that write down what the
-// menus and dialogs report, and helpers that press a widget the way the
-// player does: a click on a button's handler, a tap at a node's centre
-// through the director (one point is one pixel on the 480 x 320 window).
+// The menus' and dialogs' tests over the shipped dialogs' stage: stand-ins
+// for the analytics and ad services that write down what the screens
+// report, a fixture with the analytics journal in place, and helpers that
+// press a widget the way the player does: a click on a button's handler, a
+// tap at a node's centre through the director (one point is one pixel on
+// the 480 x 320 window).
 
+#include "DialogsFixture.h"
+#include "UXDialog.h"
 #include "services/AdsInterface.h"
-#include "services/AnalyticsInterface.h"
+#include "services/NullAnalytics.h"
+#include "services/ServiceLocator.h"
 #include "stage/events/Event.h"
 #include "stage/scene/Director.h"
 #include "stage/ui/Widget.h"
@@ -21,7 +26,7 @@ namespace gametest {
 using Strings = std::vector<std::string>;
 
 // "screen <name>" and "event <category>/<action>/<label>/<value>".
-class AnalyticsJournal : public kartoval::AnalyticsInterface {
+class AnalyticsJournal : public kartoval::NullAnalytics {
 public:
     explicit AnalyticsJournal(Strings* journal) : journal_(journal) {}
     void trackScreen(const std::string& name) const override {
@@ -32,10 +37,6 @@ public:
         journal_->push_back("event " + category + "/" + action + "/" + label + "/" +
                             std::to_string(static_cast<int>(value)));
     }
-    void trackEcommerce(const std::string&, const std::string&, const std::string&, float,
-                        bool) const override {}
-    void trackGameStart(const std::string&, const std::string&) const override {}
-    void trackGameEnd(const std::string&, const std::string&, int) const override {}
 
 private:
     Strings* journal_;
@@ -86,5 +87,34 @@ inline stage::Vec2 centreOf(const stage::Node* node) {
     const stage::Size size = node->getContentSize();
     return node->convertToWorldSpace({size.width / 2, size.height / 2});
 }
+
+// The shipped dialogs' stage with the analytics journal registered.
+class MenusTest : public DialogsTest {
+protected:
+    void SetUp() override {
+        DialogsTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        kartoval::ServiceLocator::registerAnalytics(std::make_unique<AnalyticsJournal>(&journal));
+    }
+    void TearDown() override {
+        kartoval::ServiceLocator::deregisterAnalytics();
+        DialogsTest::TearDown();
+    }
+
+    // The dialog shown at the top and settled; null stays null (a failure).
+    template <typename T>
+    stage::RefPtr<T> shown(T* dialog) {
+        EXPECT_NE(dialog, nullptr);
+        if (dialog) {
+            dialog->show(ux::dialog::Dialog::TopLevel);
+            runFrames(30);
+        }
+        return stage::RefPtr<T>(dialog);
+    }
+
+    Strings journal;
+};
 
 } // namespace gametest

@@ -88,10 +88,10 @@ def points_label(at):
 # window's edge: the avatar, the face-down pile (the dealing target), the
 # face-up hand once the seat is out, the finishing picture.
 SEATS = {
-    "BottomPlayer": dict(avatar=(-200, 45), pile=(-140, 45), hand=(0, 48), finish=(0, 100)),
-    "RightPlayer": dict(avatar=(-38, 28), pile=(-92, 28), hand=(-160, -48), finish=(-100, -22)),
-    "TopPlayer": dict(avatar=(-36, -40), pile=(24, -44), hand=(30, -100), finish=(30, -82)),
-    "LeftPlayer": dict(avatar=(38, 28), pile=(92, 28), hand=(160, -48), finish=(100, -22)),
+    "BottomPlayer": dict(avatar=(-200, 64), pile=(-140, 45), hand=(10, 44), finish=(0, 96)),
+    "RightPlayer": dict(avatar=(-38, 28), pile=(-92, 28), hand=(-100, -62), finish=(-100, -12)),
+    "TopPlayer": dict(avatar=(-36, -40), pile=(24, -44), hand=(30, -96), finish=(-104, -50)),
+    "LeftPlayer": dict(avatar=(38, 28), pile=(92, 28), hand=(100, -62), finish=(100, -12)),
 }
 
 
@@ -101,7 +101,7 @@ def computer_seat(cls):
     px, py = place["pile"]
     return node(cls, cls, children=[
         node("CardSpriteCollection", "cardSpriteCollection", "cardSpriteCollection",
-             [pos(*place["hand"]), scale(0.62)]),
+             [anchor(0.5, 0.5), pos(*place["hand"]), scale(0.62)]),
         sprite("cardSprite", "card-back-0.png", "cardSprite", sheet=PACK0, at=(px, py),
                extra=[scale(0.6)]),
         sprite("counterBackground", "number-bg-classic.png", "counterBackground", sheet=PACK0,
@@ -125,8 +125,8 @@ def user_seat():
                       at=(x, 118), selector=selector)
     return node("UserPlayer", "UserPlayer", children=[
         node("CardSpriteCollection", "cardSpriteCollection", "cardSpriteCollection",
-             [pos(10, 44)]),
-        *avatar_pair((-200, 45)),
+             [anchor(0.5, 0.5), pos(10, 44)]),
+        *avatar_pair((-200, 64)),
         sprite("handSprite", "pass-mark.png", "handSprite", at=(0, 60), extra=[visible(False)]),
         sprite("specialCombinationIndicator", "special-indicator.png",
                "specialCombinationIndicator", at=(-160, 92), extra=[visible(False)]),
@@ -134,8 +134,8 @@ def user_seat():
                extra=[visible(False), scale(0.7)]),
         user_button("passButton", "btn-pass-vi.png", 96, "onPassButtonPressed"),
         user_button("playButton", "btn-play-vi.png", 186, "onPlayButtonPressed"),
-        points_label((-180, 84)),
-        node("Node", "emotionContainer", "emotionContainer", [pos(-200, 58)]),
+        points_label((-180, 100)),
+        node("Node", "emotionContainer", "emotionContainer", [pos(-200, 76)]),
     ])
 
 
@@ -165,13 +165,13 @@ def game_scene():
         sprite("specialSprite", "TuQuy.png", "specialSprite", at=(0, -10),
                extra=[visible(False)]),
     ])
-    return node("GameScene", "GameScene", props=[size(480, 320)], children=[
+    return node("GameScene", "GameScene", props=[anchor(0, 0), pos(0, 0), size(480, 320)], children=[
         node("BackgroundSprite", "background", props=[anchor(0.5, 0.5), pos(240, 160)]),
         sprite("logoGame", "logo-game.png", "logoGame", at=(240, 178),
                extra=[prop("opacity", "byte", 46)]),
         node("Widget", "availableSpace", "availableSpace",
              [anchor(0.5, 0.5), pos(240, 178), size(300, 120)]),
-        node("PlayCardContainer", "deck", "deck", [pos(240, 178), *z(5)]),
+        node("PlayCardContainer", "deck", "deck", [pos(240, 186), *z(5)]),
         node(None, "rankingBoard", "rankingBoard", [pos(342, 302)],
              file="game-scene/RankingBoard"),
         *seats,
@@ -187,9 +187,9 @@ def game_scene():
                     extra=[visible(False), *z(20)]),
         icon_button("fastPlayButton", "btn-fastplay.png", (452, 70), "onFastPlayButtonPressed",
                     extra=[visible(False), *z(20)]),
-        wide_button("continueButton", "btn-green.png", "game_continue", (240, 120),
+        wide_button("continueButton", "btn-green.png", "game_continue", (240, 140),
                     "onContinueButtonPressed"),
-        wide_button("gameOverButton", "btn-red.png", "game_back_home", (240, 120),
+        wide_button("gameOverButton", "btn-red.png", "game_back_home", (240, 140),
                     "onGameOverButtonPressed"),
         banners,
         node(None, "controlPanel", "controlPanel", [pos(240, 160)], file="game-scene/ControlPanel"),

@@ -206,7 +206,11 @@ bool GameScene::initWithParams(bool newGame, PointMode mode) {
     }
     auto controller = std::make_unique<engine::thirteen::ThirteenController>(mode);
     installedController_ = controller.get();
-    engine::core::ControllerManager::getInstance().setController(std::move(controller));
+    engine::core::ControllerManager& manager = engine::core::ControllerManager::getInstance();
+    manager.setController(std::move(controller));
+    // What the replaced controller left queued is stale: this table starts
+    // with an empty queue, which its predecessor's exit then leaves alone.
+    manager.getEventDispatcher()->clearEvents({});
     liveTable = this;
     newGame_ = newGame;
     pointMode_ = mode;

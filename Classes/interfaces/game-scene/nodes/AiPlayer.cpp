@@ -310,6 +310,7 @@ void AiPlayer::onRefresh(const engine::thirteen::State& state) {
 void AiPlayer::finished(unsigned int seat, PlayerRanking ranking, InstantWin instantWin,
                         const CardCollection& hand) {
     if (isOwn(seat)) {
+        updateCounter(hand);
         updateRankingState(ranking, instantWin, hand);
     }
     if (getPlayerIndex() != 0) {

@@ -8,10 +8,16 @@
 #include "engine/thirteen/StateEvents.hpp"
 #include "gui/core/EventDispatcher.hpp"
 #include "gui/core/StateListenerList.hpp"
+#include "interfaces/game-scene/nodes/AiPlayer.h"
+#include "interfaces/game-scene/nodes/AvatarSprite.h"
+#include "interfaces/game-scene/nodes/FinishingAnimation.h"
 #include "interfaces/game-scene/nodes/PlayCardContainer.h"
+#include "stage/render/Sprite.h"
 #include "interfaces/game-scene/nodes/RankingBoard.h"
 
 #include <algorithm>
+#include <cmath>
+#include <filesystem>
 #include <vector>
 
 namespace {
@@ -288,6 +294,160 @@ TEST_F(WholeGame, ASecondTableFromARunningOneKeepsItsOwnController) {
                    before;
         },
         6000));
+}
+
+} // namespace
+
+namespace {
+
+// The world rectangle of a node's content, for pixel checks.
+stage::Rect worldRectOf(const stage::Node* node) {
+    const stage::Size size = node->getContentSize();
+    const stage::Vec2 low = node->convertToWorldSpace({0, 0});
+    const stage::Vec2 high = node->convertToWorldSpace({size.width, size.height});
+    return {std::min(low.x, high.x), std::min(low.y, high.y), std::fabs(high.x - low.x),
+            std::fabs(high.y - low.y)};
+}
+
+int colourDistance(stage::Color4B a, stage::Color4B b) {
+    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+}
+
+class TableSnapshot : public WholeGame {
+protected:
+    stage::RefPtr<stage::Image> snapshot(const std::string& name) {
+        auto image = stage_->draw();
+        const std::filesystem::path folder = std::filesystem::path(THIRTEEN_SNAPSHOT_DIR) / "table";
+        std::filesystem::create_directories(folder);
+        EXPECT_TRUE(image && image->saveToFile((folder / name).string()));
+        return image;
+    }
+    stage::Color4B mean(const stage::Image& image, const stage::Rect& rect) const {
+        return resourcetest::meanIn(image, stage_->contentScale(), rect);
+    }
+};
+
+TEST_F(TableSnapshot, FourMomentsOfAGame) {
+    ux::set<kartoval::data::MoneyInfo>(250000, 0u);
+    GameScene* table = open(true, PointMode::CountCard);
+    ASSERT_NE(table, nullptr);
+    const stage::Rect feltPatch{200, 250, 20, 12};
+
+    // 1. About 1.6 s after the deal began: the hands are in, the pile gone.
+    // A rare instant win ends a deal at once; the table then deals again.
+    for (int deal = 0; deal < 4; ++deal) {
+        ASSERT_TRUE(stepUntil([&] { return table->getControlPanel()->isDealing(); }, 600));
+        int framesSinceDeal = 0;
+        ASSERT_TRUE(stepUntil([&] { return ++framesSinceDeal >= 96; }, 200));
+        ASSERT_TRUE(stepUntil([&] { return !table->getControlPanel()->isDealing(); }, 200));
+        frame();
+        if (table->getUserPlayer()->isVisible()) {
+            break;
+        }
+        ASSERT_TRUE(stepUntil([&] { return table->getContinueButton()->isVisible(); }, 600));
+        tap(centreOf(table->getContinueButton()));
+    }
+    auto dealtImage = snapshot("table-1-after-deal.png");
+    ASSERT_TRUE(dealtImage);
+    UserPlayer* user = table->getUserPlayer();
+    ASSERT_TRUE(user->isVisible());
+    ASSERT_EQ(user->getCardSpriteCollection()->getCardSprites().size(), 13u);
+    const stage::Color4B felt = mean(*dealtImage, feltPatch);
+    // The user's cards are white faces over the green felt.
+    const CardSprite* firstCard = user->getCardSpriteCollection()->getCardSprites().front();
+    const stage::Rect cardStrip = worldRectOf(firstCard);
+    const stage::Color4B card = mean(*dealtImage, {cardStrip.origin.x + 2, cardStrip.origin.y + 8,
+                                                   6, cardStrip.size.height - 30});
+    EXPECT_GT(card.r + card.g + card.b, 3 * 200) << "a card face";
+    EXPECT_GT(felt.r + felt.g + felt.b, 60) << "the felt is lit";
+    // Every computer seat shows its pile with thirteen cards counted.
+    for (unsigned seat = 1; seat < 4; ++seat) {
+        auto* computer = dynamic_cast<kartoval::AiPlayer*>(table->getPlayer(seat));
+        ASSERT_NE(computer, nullptr);
+        EXPECT_TRUE(computer->getCardSprite()->isVisible()) << "seat " << seat;
+        const stage::Rect pile = worldRectOf(computer->getCardSprite());
+        EXPECT_GT(colourDistance(mean(*dealtImage, pile), felt), 60) << "seat " << seat;
+    }
+
+    // 2. The user's turn, with one card raised.
+    ASSERT_TRUE(stepUntil([&] {
+        if (controller()->getCurrentState().isOver()) {
+            return true;
+        }
+        if (userToMove(table)) {
+            return true;
+        }
+        return false;
+    }));
+    ASSERT_FALSE(controller()->getCurrentState().isOver()) << "an instant win; run again";
+    CardSprite* raised = nullptr;
+    for (CardSprite* sprite : user->getCardSpriteCollection()->getCardSprites()) {
+        if (!sprite->isSelected()) {
+            raised = sprite;
+            break;
+        }
+    }
+    ASSERT_NE(raised, nullptr);
+    const float restingY = raised->getPosition().y;
+    touch(stage::TouchPhase::Began, touchPointOf(raised));
+    touch(stage::TouchPhase::Ended, touchPointOf(raised));
+    for (int i = 0; i < 12; ++i) {
+        frame();
+    }
+    auto turnImage = snapshot("table-2-user-turn.png");
+    EXPECT_TRUE(raised->isSelected());
+    float lowered = restingY;
+    for (CardSprite* sprite : user->getCardSpriteCollection()->getCardSprites()) {
+        if (!sprite->isSelected()) {
+            lowered = sprite->getPosition().y;
+        }
+    }
+    EXPECT_NEAR(raised->getPosition().y, lowered + kartoval::UserPlayer::SelectRise, 0.5f);
+    EXPECT_TRUE(user->getAvatarSprite()->isBorderShown());
+    // The raised card's top strip stands above the others, over the felt.
+    const stage::Rect lifted = worldRectOf(raised);
+    const stage::Color4B top = mean(*turnImage, {lifted.origin.x + 2, lifted.getMaxY() - 10, 6, 6});
+    EXPECT_GT(top.r + top.g + top.b, 3 * 180) << "the raised card's top";
+
+    // 3. A chop: four sevens on a Two, as the controller would report it.
+    auto& dispatcher = *engine::core::ControllerManager::getInstance().getEventDispatcher();
+    const CardCollection two(engine::core::Card(51));
+    const CardCollection sevens(engine::core::Card(16), engine::core::Card(17),
+                                engine::core::Card(18), engine::core::Card(19));
+    dispatcher.dispatchEvent(engine::core::make_state_event<engine::thirteen::PlayEvent>(
+        2u, two, sevens, CardCollection()));
+    for (int i = 0; i < 70; ++i) {
+        frame();
+    }
+    auto chopImage = snapshot("table-3-chop.png");
+    stage::Sprite* banner = table->getSpecialSprite();
+    ASSERT_TRUE(banner->isVisible());
+    EXPECT_EQ(table->getDeck()->getCurrentCollection()->getCardSprites().size(), 4u);
+    const stage::Rect bannerRect = worldRectOf(banner);
+    EXPECT_GT(colourDistance(mean(*chopImage, bannerRect), felt), 60) << "the banner shows";
+
+    // 4. Game over: the finishing pictures and, a second later, continue.
+    ASSERT_TRUE(playToTheEnd(table));
+    ASSERT_TRUE(stepUntil([&] { return table->getContinueButton()->isVisible(); }, 120));
+    for (int i = 0; i < 30; ++i) {
+        frame();
+    }
+    auto overImage = snapshot("table-4-game-over.png");
+    const stage::Rect button = worldRectOf(table->getContinueButton());
+    const stage::Color4B green = mean(*overImage, {button.origin.x + 6, button.origin.y + 4, 12, 8});
+    EXPECT_GT(green.g, green.r + 30) << "the green continue button";
+    unsigned pictures = 0;
+    for (unsigned seat = 1; seat < 4; ++seat) {
+        auto* computer = dynamic_cast<kartoval::AiPlayer*>(table->getPlayer(seat));
+        kartoval::FinishingAnimation* finish = computer->getFinishingAnimation();
+        if (finish->isVisible() && finish->getStatusSprite() && finish->getStatusSprite()->isVisible()) {
+            ++pictures;
+            EXPECT_GT(colourDistance(mean(*overImage, worldRectOf(finish->getStatusSprite())), felt),
+                      40)
+                << "seat " << seat;
+        }
+    }
+    EXPECT_GE(pictures, 2u);
 }
 
 } // namespace

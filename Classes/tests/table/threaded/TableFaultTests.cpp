@@ -1,0 +1,181 @@
+// The table's mended faults, each through the real scene: continue waits on
+// an ad callback that may come twice or after the table has gone; the
+// fast-play button changes the speed and a whole-state event puts speed and
+// ranking back from the state; a developer undo from game over gives the
+// hand back to the user's touches.
+
+#include "table/GameTableFixture.h"
+
+#include "engine/thirteen/StateEvents.hpp"
+#include "gui/core/EventDispatcher.hpp"
+#include "services/NullAds.h"
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+using engine::thirteen::PointMode;
+using kartoval::GameScene;
+
+// An ad network that always has an interstitial and keeps its callback.
+class HeldInterstitial : public kartoval::NullAds {
+public:
+    explicit HeldInterstitial(std::function<void()>* held) : held_(held) {}
+    bool hasInterstitialAd() const override { return true; }
+    void showInterstitialAd(std::function<void()> callback) override { *held_ = std::move(callback); }
+
+private:
+    std::function<void()>* held_;
+};
+
+class TableFaults : public tabletest::GameTableTest {
+protected:
+    void TearDown() override {
+        kartoval::ServiceLocator::deregisterAds();
+        GameTableTest::TearDown();
+    }
+    GameScene* openDealt(PointMode mode) {
+        GameScene* table = open(true, mode);
+        if (!table) {
+            return nullptr;
+        }
+        bool began = false;
+        const bool dealt = stepUntil([&] {
+            began = began || table->getControlPanel()->isDealing();
+            return began && !table->getControlPanel()->isDealing() &&
+                   store_->getLastSavedGame(mode) != nullptr;
+        }, 600);
+        return dealt ? table : nullptr;
+    }
+    // Lets the computer seats (and the user's seat, by its first legal
+    // move) play until the game is over.
+    bool playOut(GameScene* table) {
+        return stepUntil([&] {
+            auto* user = table->getUserPlayer();
+            const auto& state = controller()->getCurrentState();
+            if (!state.isOver() && user->isTurnActive() &&
+                state.getNextPlayerIndex() == user->getPlayerIndex() &&
+                !engine::core::ControllerManager::getInstance().getEventDispatcher()->getNextEvent()) {
+                const auto legal = user->getLegalMoves();
+                const auto& move = legal.size() > 1 ? legal[1] : legal[0];
+                move.getCollection().isEmpty() ? user->pass() : user->play(move.getCollection());
+            }
+            return state.isOver() &&
+                   !engine::core::ControllerManager::getInstance().getEventDispatcher()->getNextEvent();
+        }, 60000);
+    }
+    // Deals again (as continue does) while a deal ends at once in an
+    // instant win; false when four deals in a row did.
+    bool dealPlayable(GameScene* table) {
+        for (int deal = 0; deal < 4; ++deal) {
+            if (!controller()->getCurrentState().isOver()) {
+                return true;
+            }
+            table->restart();
+            if (!stepUntil([&] { return !table->getControlPanel()->isDealing(); }, 600)) {
+                return false;
+            }
+            frame();
+        }
+        return !controller()->getCurrentState().isOver();
+    }
+    int deals() const { return ux::get<kartoval::data::DealsStartedInfo>(); }
+};
+
+TEST_F(TableFaults, ContinueRestartsOnceWhateverTheAdCallbackDoes) {
+    std::function<void()> held;
+    kartoval::ServiceLocator::registerAdsAdmob(std::make_unique<HeldInterstitial>(&held));
+    ux::set<kartoval::data::MoneyInfo>(1000000, 0u);
+    GameScene* table = openDealt(PointMode::CountCard);
+    ASSERT_NE(table, nullptr);
+    ASSERT_TRUE(playOut(table));
+    ASSERT_TRUE(stepUntil([&] { return table->getContinueButton()->isVisible(); }, 120));
+    const auto events = [] {
+        return engine::core::ControllerManager::getInstance().getEventDispatcher()->getNextEvent() != nullptr;
+    };
+    table->onContinueButtonPressed();
+    EXPECT_FALSE(table->getContinueButton()->isVisible());
+    ASSERT_TRUE(held);
+    // A second press while the ad shows does nothing.
+    table->onContinueButtonPressed();
+    frame();
+    EXPECT_TRUE(controller()->getCurrentState().isOver()) << "no restart before the ad ends";
+    held();
+    EXPECT_TRUE(table->getControlPanel()->isDealing());
+    ASSERT_TRUE(stepUntil([&] { return !table->getControlPanel()->isDealing() && events(); }, 600));
+    const std::string hands = std::to_string(controller()->getCurrentState().getCollection(0).getMask());
+    // The same callback again is ignored: no second deal.
+    held();
+    EXPECT_FALSE(table->getControlPanel()->isDealing());
+    EXPECT_EQ(std::to_string(controller()->getCurrentState().getCollection(0).getMask()), hands);
+}
+
+TEST_F(TableFaults, AnAdCallbackAfterTheTableHasGoneDoesNothing) {
+    std::function<void()> held;
+    kartoval::ServiceLocator::registerAdsAdmob(std::make_unique<HeldInterstitial>(&held));
+    ux::set<kartoval::data::MoneyInfo>(1000000, 0u);
+    GameScene* table = openDealt(PointMode::CountCard);
+    ASSERT_NE(table, nullptr);
+    ASSERT_TRUE(playOut(table));
+    ASSERT_TRUE(stepUntil([&] { return table->getContinueButton()->isVisible(); }, 120));
+    table->onContinueButtonPressed();
+    ASSERT_TRUE(held);
+    GameScene::setHomeOpener([] { stage::Director::getInstance().replaceScene(stage::Scene::create()); });
+    table->onBackButtonPressed();
+    for (int i = 0; i < 10; ++i) {
+        frame();
+    }
+    EXPECT_EQ(engine::core::ControllerManager::getInstance().getController(), nullptr);
+    held(); // the table is gone: nothing runs, nothing crashes
+    EXPECT_EQ(engine::core::ControllerManager::getInstance().getController(), nullptr);
+}
+
+TEST_F(TableFaults, FastPlayAndTheWholeStateSetTheSpeed) {
+    GameScene* table = openDealt(PointMode::Score);
+    ASSERT_NE(table, nullptr);
+    ASSERT_TRUE(dealPlayable(table));
+    kartoval::ControlPanel* panel = table->getControlPanel();
+    const auto normal = panel->getWaitingDuration();
+    table->getFastPlayButton()->setVisible(true);
+    table->onFastPlayButtonPressed();
+    EXPECT_FALSE(table->getFastPlayButton()->isVisible());
+    EXPECT_LT(panel->getWaitingDuration(), normal);
+    // A refresh puts both back from the state: while the user still plays,
+    // normal speed and no ranking; once the user is out (a deal can end at
+    // once with an instant win), fast play and the user's ranking.
+    controller()->refresh();
+    for (int i = 0; i < 30; ++i) {
+        frame();
+    }
+    const auto& state = controller()->getCurrentState();
+    if (!state.isOver() && state.isFinished(0)) {
+        EXPECT_LT(panel->getWaitingDuration(), normal);
+        EXPECT_EQ(table->getUserRanking(), static_cast<unsigned>(state.getRanking(0)));
+    } else {
+        EXPECT_EQ(panel->getWaitingDuration(), normal);
+        EXPECT_EQ(table->getUserRanking(), GameScene::NotFinished);
+        EXPECT_TRUE(table->getSortButton()->isVisible());
+    }
+}
+
+TEST_F(TableFaults, AWholeStateAfterGameOverGivesTheHandBack) {
+    GameScene* table = openDealt(PointMode::Score);
+    ASSERT_NE(table, nullptr);
+    ASSERT_TRUE(dealPlayable(table));
+    ASSERT_TRUE(stepUntil([&] { return table->getUserPlayer()->isRegistered(); }, 60));
+    auto* user = table->getUserPlayer();
+    ASSERT_TRUE(user->isRegistered());
+    auto& dispatcher = *engine::core::ControllerManager::getInstance().getEventDispatcher();
+    // Game over takes the hand from the user; the developer's undo (a
+    // whole-state event of a game that goes on) gives it back.
+    dispatcher.dispatchEvent(engine::core::make_state_event<engine::thirteen::GameOverEvent>());
+    EXPECT_FALSE(user->isTouchEnabled());
+    ASSERT_FALSE(controller()->getCurrentState().isOver());
+    dispatcher.dispatchEvent(engine::core::make_state_event<engine::thirteen::RefreshEvent>(
+        controller()->getCurrentState()));
+    EXPECT_TRUE(user->isTouchEnabled());
+    EXPECT_FALSE(table->getContinueButton()->isVisible());
+}
+
+} // namespace

@@ -401,6 +401,22 @@ TEST_F(DeveloperPanel, TheEditorOverTheTable) {
     const auto folder = std::filesystem::path(THIRTEEN_SNAPSHOT_DIR) / "devtools";
     std::filesystem::create_directories(folder);
     EXPECT_TRUE(picture->saveToFile((folder / "editor-dialog.png").string()));
+    // The title's line is drawn, in light letters on the dark frame.
+    stage::Node* title = editor->getChildByName("title");
+    ASSERT_NE(title, nullptr);
+    const stage::Vec2 low = title->convertToWorldSpace({0, 0});
+    const stage::Size size = title->getContentSize();
+    ASSERT_GT(size.width, 200) << "the line saying the moves are not applied";
+    const stage::Color4B mean = resourcetest::meanIn(*picture, stage_->contentScale(),
+                                                     {low.x, low.y, size.width, size.height});
+    const stage::Color4B frameColour =
+        resourcetest::meanIn(*picture, stage_->contentScale(), {low.x, low.y - 14, size.width, 6});
+    EXPECT_GT(mean.r + mean.g + mean.b, frameColour.r + frameColour.g + frameColour.b + 60);
+    // The two selected cards stand out of seat 1's row.
+    EXPECT_GT(seat1->getCardSprites()[0]->getPosition().y,
+              seat1->getCardSprites()[2]->getPosition().y);
+    EXPECT_GT(seat1->getCardSprites()[1]->getPosition().y,
+              seat1->getCardSprites()[2]->getPosition().y);
 
     editor->getPlayerInfo(1)->onRemoveButtonPressed();
     EXPECT_TRUE(editor->getHands().isComplete());

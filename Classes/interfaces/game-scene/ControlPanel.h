@@ -145,7 +145,7 @@ public:
     // and the seats.
     void updateButtonState();
     // Whether undo, redo and step may act now: paused, and no computed move
-    // searching or waiting to be applied.
+    // searching or waiting to be applied. Bind and edit need only the pause.
     bool canDriveByHand() const;
     void onBindButtonPressed();
     void onEditButtonPressed();
@@ -158,9 +158,10 @@ public:
     void onEmoButtonPressed();
     void onSpeedButtonPressed(unsigned int speed);
     // The controller's undo (or redo) and a refresh; after an undo from the
-    // end of a game the user's node takes seat 0 back.
-    void undo();
-    void redo();
+    // end of a game the user's node takes seat 0 back. False when refused
+    // (running, a move in flight, or nothing to go to).
+    bool undo();
+    bool redo();
     void step();
     void resetConfig();
     // The last developer speed chosen (3 until one is).

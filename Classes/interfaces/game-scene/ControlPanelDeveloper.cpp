@@ -72,7 +72,8 @@ void ControlPanel::updateButtonState() {
 
 void ControlPanel::onBindButtonPressed() {
     playClickSound();
-    if (players_.empty()) {
+    const auto* controller = activeThirteenController();
+    if (players_.empty() || !controller || !controller->isPaused()) {
         return;
     }
     if (players_[0]->isRegistered()) {
@@ -88,8 +89,11 @@ void ControlPanel::onBindButtonPressed() {
 void ControlPanel::onEditButtonPressed() {
     playClickSound();
     const auto* controller = activeThirteenController();
+    if (!controller || !controller->isPaused()) {
+        return;
+    }
     EditorDialog* editor = EditorDialog::openNode();
-    if (!controller || !editor) {
+    if (!editor) {
         return;
     }
     editor->setState(controller->getCurrentState());
@@ -132,15 +136,17 @@ void ControlPanel::onControlButtonPressed() {
 
 void ControlPanel::onUndoButtonPressed() {
     playClickSound();
-    undo();
-    save();
+    if (undo()) {
+        save();
+    }
     updateButtonState();
 }
 
 void ControlPanel::onRedoButtonPressed() {
     playClickSound();
-    redo();
-    save();
+    if (redo()) {
+        save();
+    }
     updateButtonState();
 }
 
@@ -181,24 +187,26 @@ void ControlPanel::onSpeedButtonPressed(unsigned int speed) {
 
 // ---- the controller's history
 
-void ControlPanel::undo() {
+bool ControlPanel::undo() {
     auto* controller = activeThirteenController();
     if (!controller || !canDriveByHand() || !controller->canUndo()) {
-        return;
+        return false;
     }
     controller->undo();
     rebindUserAfterHistoryMove();
     controller->refresh();
+    return true;
 }
 
-void ControlPanel::redo() {
+bool ControlPanel::redo() {
     auto* controller = activeThirteenController();
     if (!controller || !canDriveByHand() || !controller->canRedo()) {
-        return;
+        return false;
     }
     controller->redo();
     rebindUserAfterHistoryMove();
     controller->refresh();
+    return true;
 }
 
 void ControlPanel::step() {

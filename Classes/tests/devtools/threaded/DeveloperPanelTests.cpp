@@ -191,10 +191,15 @@ TEST_F(DeveloperPanel, UndoRedoAndStepActOnlyWhilePausedAndSettled) {
     ASSERT_FALSE(controller()->getCurrentState().isOver());
     // Running: the handlers leave the history alone.
     ASSERT_TRUE(controller()->canUndo());
+    const bool computerOnSeat0 = panel->getPlayers()[0]->isRegistered();
     press(buttons().undo);
     press(buttons().step);
+    press(buttons().bind);
+    press(buttons().edit);
     EXPECT_FALSE(controller()->isPaused());
     EXPECT_FALSE(controller()->canRedo());
+    EXPECT_EQ(panel->getPlayers()[0]->isRegistered(), computerOnSeat0);
+    EXPECT_EQ(ux::dialog::DialogManager::getInstance().getCurrentTree()->getLevel(), 0u);
 
     pauseAndSettle();
     ASSERT_TRUE(controller()->canUndo());

@@ -1,0 +1,202 @@
+#include "app/HeadlessDriver.h"
+
+#include "UXData.h"
+#include "UXDialogManager.h"
+#include "UXDialogTree.h"
+#include "components/DataIds.h"
+#include "stage/events/Event.h"
+#include "stage/render/GLView.h"
+#include "stage/render/Image.h"
+#include "stage/scene/Director.h"
+#include "stage/scene/Node.h"
+#include "stage/scene/Scene.h"
+
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <filesystem>
+#include <map>
+#include <ostream>
+#include <sstream>
+
+namespace kartoval {
+
+namespace {
+
+// How many arguments each verb takes.
+const std::map<std::string, size_t>& verbs() {
+    static const std::map<std::string, size_t> known = {
+        {"wait", 1},   {"frames", 1},       {"tap", 2},          {"key", 1},
+        {"shot", 1},   {"background", 0},   {"foreground", 0},   {"chips", 0},
+        {"expect-chips", 1}, {"expect-dialogs", 1}, {"press", 1}, {"time", 1}, {"memory", 0},
+    };
+    return known;
+}
+
+// The last visible node of that name in draw order (the topmost), or null.
+stage::Node* findShown(stage::Node* node, const std::string& name) {
+    if (!node || !node->isVisible()) {
+        return nullptr;
+    }
+    stage::Node* found = node->getName() == name ? node : nullptr;
+    for (stage::Node* child : node->getChildren()) {
+        if (stage::Node* inside = findShown(child, name)) {
+            found = inside;
+        }
+    }
+    return found;
+}
+
+// VmRSS of this process, 0 when unknown.
+long residentKiB() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("VmRSS:")) {
+            return std::stol(line.substr(6));
+        }
+    }
+    return 0;
+}
+
+unsigned openDialogs() {
+    ux::dialog::DialogTree* tree = ux::dialog::DialogManager::getInstance().getCurrentTree();
+    return tree ? tree->getLevel() : 0;
+}
+
+} // namespace
+
+HeadlessDriver::HeadlessDriver(std::string shotsFolder, Hooks hooks, std::ostream& out)
+    : shotsFolder_(std::move(shotsFolder)), hooks_(std::move(hooks)), out_(out),
+      started_(std::chrono::steady_clock::now()) {}
+
+bool HeadlessDriver::parse(const std::string& script) {
+    std::istringstream lines(script);
+    std::string line;
+    for (int number = 1; std::getline(lines, line); ++number) {
+        if (const size_t hash = line.find('#'); hash != std::string::npos) {
+            line.erase(hash);
+        }
+        std::istringstream words(line);
+        Command command;
+        command.line = number;
+        if (!(words >> command.verb)) {
+            continue;
+        }
+        for (std::string word; words >> word;) {
+            command.arguments.push_back(word);
+        }
+        const auto known = verbs().find(command.verb);
+        if (known == verbs().end() || known->second != command.arguments.size()) {
+            error_ = "line " + std::to_string(number) + ": cannot read \"" + command.verb + "\"";
+            return false;
+        }
+        commands_.push_back(std::move(command));
+    }
+    return true;
+}
+
+bool HeadlessDriver::run() {
+    for (const Command& command : commands_) {
+        if (!run(command)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void HeadlessDriver::runFrames(int count) {
+    for (int frame = 0; frame < count; ++frame) {
+        stage::Director::getInstance().runFrame(FrameSeconds);
+    }
+}
+
+void HeadlessDriver::tap(float x, float y) {
+    stage::Director& director = stage::Director::getInstance();
+    const stage::Size window = director.getWinSize();
+    const stage::Rect viewport = director.getViewport();
+    const stage::Vec2 pixel(viewport.origin.x + x * viewport.size.width / window.width,
+                            viewport.origin.y + (window.height - y) * viewport.size.height /
+                                                    window.height);
+    director.handleTouch(stage::TouchPhase::Began, 0, pixel);
+    director.handleTouch(stage::TouchPhase::Ended, 0, pixel);
+}
+
+bool HeadlessDriver::fail(const Command& command, const std::string& why) {
+    error_ = "line " + std::to_string(command.line) + " (" + command.verb + "): " + why;
+    return false;
+}
+
+bool HeadlessDriver::shoot(const std::string& name) {
+    runFrames(1);
+    auto* view = dynamic_cast<stage::GLView*>(stage::Director::getInstance().getView());
+    if (!view) {
+        return false;
+    }
+    const stage::RefPtr<stage::Image> frame = view->captureFrame();
+    std::filesystem::create_directories(shotsFolder_);
+    return frame && frame->saveToFile((std::filesystem::path(shotsFolder_) / (name + ".png")).string());
+}
+
+bool HeadlessDriver::run(const Command& command) {
+    const auto& arguments = command.arguments;
+    try {
+        if (command.verb == "wait") {
+            runFrames(static_cast<int>(std::lround(std::stod(arguments[0]) / FrameSeconds)));
+        } else if (command.verb == "frames") {
+            runFrames(std::stoi(arguments[0]));
+        } else if (command.verb == "tap") {
+            tap(std::stof(arguments[0]), std::stof(arguments[1]));
+            runFrames(1);
+        } else if (command.verb == "press") {
+            stage::Node* node =
+                findShown(stage::Director::getInstance().getRunningScene(), arguments[0]);
+            if (!node) {
+                return fail(command, "no node \"" + arguments[0] + "\" is shown");
+            }
+            const stage::Size size = node->getContentSize();
+            const stage::Vec2 centre =
+                node->convertToWorldSpace({size.width / 2, size.height / 2});
+            tap(centre.x, centre.y);
+            runFrames(1);
+        } else if (command.verb == "key") {
+            if (arguments[0] != "back") {
+                return fail(command, "only the back key is known");
+            }
+            stage::Director::getInstance().handleKey(stage::KeyCode::Back, true);
+            stage::Director::getInstance().handleKey(stage::KeyCode::Back, false);
+            runFrames(1);
+        } else if (command.verb == "shot") {
+            if (!shoot(arguments[0])) {
+                return fail(command, "the frame could not be saved");
+            }
+            out_ << "shot " << arguments[0] << '\n';
+        } else if (command.verb == "background" || command.verb == "foreground") {
+            const auto& hook = command.verb == "background" ? hooks_.background : hooks_.foreground;
+            if (hook) {
+                hook();
+            }
+        } else if (command.verb == "time") {
+            const auto elapsed = std::chrono::steady_clock::now() - started_;
+            out_ << "time " << arguments[0] << ' '
+                 << std::chrono::duration<double, std::milli>(elapsed).count() << " ms\n";
+        } else if (command.verb == "memory") {
+            out_ << "memory " << residentKiB() << " KiB\n";
+        } else if (command.verb == "chips") {
+            out_ << "chips " << ux::get<data::MoneyInfo>(0u) << '\n';
+        } else if (command.verb == "expect-chips") {
+            const long long chips = ux::get<data::MoneyInfo>(0u);
+            if (chips != std::stoll(arguments[0])) {
+                return fail(command, "the chips are " + std::to_string(chips));
+            }
+        } else if (command.verb == "expect-dialogs") {
+            if (openDialogs() != static_cast<unsigned>(std::stoul(arguments[0]))) {
+                return fail(command, std::to_string(openDialogs()) + " dialogs are open");
+            }
+        }
+    } catch (const std::exception&) {
+        return fail(command, "an argument is not a number");
+    }
+    return true;
+}
+
+} // namespace kartoval

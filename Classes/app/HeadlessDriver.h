@@ -1,0 +1,72 @@
+#pragma once
+
+// Drives the running app without a person: a script of taps, keys and waits
+// on the virtual clock (frames of 1/60 s), with screenshots at named steps.
+// One command a line; "#" starts a comment:
+//
+//     wait 2.5            run frames for 2.5 s of virtual time
+//     frames 3            run three frames
+//     tap 240 138         a touch down and up at a design point (origin lower left)
+//     press btnReceive    a tap at the centre of the topmost shown node of that name
+//     key back            the back key
+//     shot home           save the next drawn frame as <shots>/home.png
+//     background          the app goes to the background (and `foreground` back)
+//     chips               prints "chips <balance>"
+//     time first-frame    prints the wall-clock milliseconds since the driver was made
+//     memory              prints the process's resident memory
+//     expect-chips 50000  fails unless the user's chips are exactly this
+//     expect-dialogs 1    fails unless this many dialogs are open
+//
+// A failed expectation or an unknown command stops the run with a message.
+
+#include <chrono>
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace kartoval {
+
+class HeadlessDriver {
+public:
+    static constexpr float FrameSeconds = 1.0f / 60;
+
+    struct Command {
+        std::string verb;
+        std::vector<std::string> arguments;
+        int line = 0;
+    };
+
+    // Null hooks do nothing (background and foreground).
+    struct Hooks {
+        std::function<void()> background;
+        std::function<void()> foreground;
+    };
+
+    HeadlessDriver(std::string shotsFolder, Hooks hooks, std::ostream& out);
+
+    // The script's commands; false (with `error()`) on a line it cannot read.
+    bool parse(const std::string& script);
+    // Runs every command in order; false at the first that fails.
+    bool run();
+    bool run(const Command& command);
+
+    const std::vector<Command>& commands() const { return commands_; }
+    const std::string& error() const { return error_; }
+
+    static void runFrames(int count);
+    static void tap(float x, float y);
+
+private:
+    bool fail(const Command& command, const std::string& why);
+    bool shoot(const std::string& name);
+
+    std::string shotsFolder_;
+    Hooks hooks_;
+    std::ostream& out_;
+    std::vector<Command> commands_;
+    std::string error_;
+    std::chrono::steady_clock::time_point started_;
+};
+
+} // namespace kartoval

@@ -192,7 +192,7 @@ def game_scene():
         wide_button("gameOverButton", "btn-red.png", "game_back_home", (240, 140),
                     "onGameOverButtonPressed"),
         banners,
-        node("ControlPanel", "controlPanel", "controlPanel", [pos(240, 160)]),
+        node(None, "controlPanel", "controlPanel", [pos(240, 160)], file="game-scene/ControlPanel"),
     ])
 
 

@@ -2,7 +2,6 @@
 
 #include "UXAssert.h"
 #include "UXData.h"
-#include "common/SceneBinding.h"
 #include "components/DataIds.h"
 #include "engine/core/StateEvent.hpp"
 #include "gui/core/ControllerManager.hpp"
@@ -65,33 +64,6 @@ bool ControlPanel::initWithParams(engine::thirteen::PointMode mode) {
     return true;
 }
 
-void ControlPanel::onNodeLoaded(stage::Node* /*node*/, stage::scenefile::NodeLoader* /*loader*/) {
-    for (stage::Node* part : {panel_, subpanel_}) {
-        if (part != nullptr) {
-            part->setVisible(false);
-        }
-    }
-}
-
-bool ControlPanel::assignMember(stage::Ref* target, std::string_view name, stage::Node* node) {
-    if (target != this) {
-        return false;
-    }
-    if (stage::scenefile::isMemberNamed("panel_", name)) {
-        return bindMember<stage::Node>(panel_, node, name, "ControlPanel");
-    }
-    if (stage::scenefile::isMemberNamed("subpanel_", name)) {
-        return bindMember<stage::Node>(subpanel_, node, name, "ControlPanel");
-    }
-    return false;
-}
-
-// The developer buttons bring their handlers with them; the pacing has none.
-stage::scenefile::ClickHandler ControlPanel::resolveClickSelector(stage::Ref* /*target*/,
-                                                                  std::string_view /*selector*/) {
-    return {};
-}
-
 bool ControlPanel::isHeldKind(int eventId) {
     return eventId == kFreeLead || eventId == kTurnToBeat || eventId == kFinished;
 }
@@ -115,6 +87,7 @@ void ControlPanel::resume() {
 void ControlPanel::onEnter() {
     Node::onEnter();
     userBound_ = true;
+    updateButtonState();
     registerEvents();
     scheduleUpdate();
 }

@@ -18,6 +18,13 @@
 // finishes, and counts the user's statistics; those handlers run at
 // priority -1, after every view of the table.
 //
+// The developer controls (bind seat 0 to the computer, the state editor,
+// pause and resume, undo, redo and step, four speeds, the seats' debug
+// display and the emotion test) are buttons of the panel's scene-file
+// layout; their enabling follows the controller after every state event, flow
+// step and button. Undo, redo and step act only while the controller is
+// paused and no computed move is in flight.
+//
 // Frame order: the panel's update runs in the director's per-frame updates;
 // within it the events go first, then the scheduler, also in frames where
 // nothing is queued. While a deal is animated the update is unscheduled, so
@@ -35,8 +42,13 @@
 #include <array>
 #include <chrono>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
+
+namespace stage::ui {
+class Button;
+}
 
 namespace kartoval {
 
@@ -46,7 +58,8 @@ class RankingBoardProtocol;
 class RankingRowProtocol;
 
 // The panel comes from the table's scene file (as the root of its own
-// sub-file), which binds its members "panel" and "subpanel"; both start hidden.
+// sub-file, "game-scene/ControlPanel"), which binds its members "panel" and
+// "subpanel" and the developer buttons; both panels start hidden.
 class ControlPanel : public stage::Node,
                      public stage::scenefile::NodeLoadedListener,
                      public stage::scenefile::SelectorResolver,
@@ -54,6 +67,13 @@ class ControlPanel : public stage::Node,
                      public engine::thirteen::ControllerListener {
 public:
     using BaseLoader = ux::NodeV3Loader;
+    // The developer speeds 0 to 3 and their multipliers under
+    // ControlPanelSpeedKey; speed 3 (1.0) removes the key.
+    static constexpr unsigned SpeedCount = 4;
+    static constexpr std::array<float, SpeedCount> SpeedMultipliers = {0.025f, 0.25f, 0.5f, 1.0f};
+    // The titles the panel gives its buttons.
+    static constexpr const char* EnableDebugTitle = "Enable debug";
+    static constexpr const char* DisableDebugTitle = "Disable debug";
 
     // The keys of the speed multipliers.
     static constexpr const char* ControlPanelSpeedKey = "control_panel";
@@ -120,6 +140,50 @@ public:
     void unbind(CardPlayer* player, bool refresh);
     void checkBottomPlayerFinishingState();
 
+    // ---- the developer controls
+
+    // The enabling and titles of the developer buttons, from the controller
+    // and the seats.
+    void updateButtonState();
+    // Whether undo, redo and step may act now: paused, and no computed move
+    // searching or waiting to be applied. Bind and edit need only the pause.
+    bool canDriveByHand() const;
+    void onBindButtonPressed();
+    void onEditButtonPressed();
+    void onDebugButtonPressed();
+    void onControlButtonPressed();
+    void onUndoButtonPressed();
+    void onRedoButtonPressed();
+    void onStepButtonPressed();
+    void onDisplayButtonPressed();
+    void onEmoButtonPressed();
+    void onSpeedButtonPressed(unsigned int speed);
+    // The controller's undo (or redo) and a refresh; after an undo from the
+    // end of a game the user's node takes seat 0 back. False when refused
+    // (running, a move in flight, or nothing to go to).
+    bool undo();
+    bool redo();
+    void step();
+    void resetConfig();
+    // The last developer speed chosen (3 until one is).
+    unsigned int getSpeed() const { return speed_; }
+
+    stage::Node* getPanel() const { return panel_; }
+    stage::Node* getSubpanel() const { return subpanel_; }
+    struct DeveloperButtons {
+        stage::ui::Button* bind = nullptr;
+        stage::ui::Button* edit = nullptr;
+        stage::ui::Button* debug = nullptr;
+        stage::ui::Button* undo = nullptr;
+        stage::ui::Button* control = nullptr;
+        stage::ui::Button* redo = nullptr;
+        stage::ui::Button* step = nullptr;
+        std::array<stage::ui::Button*, SpeedCount> speeds{};
+        stage::ui::Button* display = nullptr;
+        stage::ui::Button* emo = nullptr;
+    };
+    const DeveloperButtons& getDeveloperButtons() const { return buttons_; }
+
     CardPlayer* getUser() const { return user_; }
     const std::vector<CardPlayer*>& getPlayers() const { return players_; }
     // Whether a deal is being animated (the events wait meanwhile).
@@ -136,9 +200,6 @@ public:
 
     // Whether events of that kind are held back by a countdown.
     static bool isHeldKind(int eventId);
-
-    stage::Node* getPanel() const { return panel_; }
-    stage::Node* getSubpanel() const { return subpanel_; }
 
 private:
     void start0();
@@ -158,8 +219,14 @@ private:
     void countDown(int eventId, std::chrono::milliseconds elapsed);
     std::chrono::milliseconds countdownStart(int eventId) const;
 
+    // After an undo or a redo: the user's node plays seat 0 again when the
+    // user is bound and seat 0 has not finished in the state now current.
+    void rebindUserAfterHistoryMove();
+
     stage::Node* panel_ = nullptr;
     stage::Node* subpanel_ = nullptr;
+    DeveloperButtons buttons_;
+    unsigned int speed_ = SpeedCount - 1;
     std::unordered_map<std::string, float> speedMultipliers_;
     bool userBound_ = false;
     CardDeck* deck_ = nullptr;

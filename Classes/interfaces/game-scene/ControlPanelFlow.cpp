@@ -3,8 +3,6 @@
 // between the user's node and the bottom computer node, and the user's
 // statistics.
 
-#include "interfaces/game-scene/ControlPanel.h"
-
 #include "UXAssert.h"
 #include "UXData.h"
 #include "common/Money.h"
@@ -17,6 +15,7 @@
 #include "gui/core/ControllerManager.hpp"
 #include "gui/thirteen/ThirteenController.hpp"
 #include "interfaces/game-scene/ActiveController.h"
+#include "interfaces/game-scene/ControlPanel.h"
 #include "interfaces/game-scene/nodes/AiPlayer.h"
 #include "interfaces/game-scene/nodes/RankingBoardProtocol.h"
 #include "services/MultiAnalytics.h"
@@ -87,6 +86,7 @@ void ControlPanel::start() {
     controller->pause();
     unscheduleUpdate();
     start0();
+    updateButtonState();
 }
 
 void ControlPanel::restart() {
@@ -102,6 +102,7 @@ void ControlPanel::restart() {
     controller->pause();
     unscheduleUpdate();
     start0();
+    updateButtonState();
 }
 
 // Seats and rows listen, rows take their seats, everyone gets a face.
@@ -130,12 +131,16 @@ void ControlPanel::start0() {
     for (unsigned int seat = 0; seat < SeatCount; ++seat) {
         hands[seat] = state.getCollection(seat);
     }
+    if (panel_) {
+        panel_->setVisible(false);
+    }
     setVisible(false);
     dealing_ = true;
     // The deck keeps the callback as long as its deal runs; a panel that
     // left meanwhile drops it with its own actions.
     const stage::RefPtr<ControlPanel> self(this);
     deck_->dealCards([self] { self->onDealEnded(); }, state.getNextPlayerIndex(), hands);
+    updateButtonState();
 }
 
 void ControlPanel::onDealEnded() {
@@ -151,6 +156,7 @@ void ControlPanel::onDealEnded() {
     if (controller) {
         controller->resume();
     }
+    updateButtonState();
 }
 
 // ---- profiles and chips
@@ -383,6 +389,7 @@ void ControlPanel::load(const GameData& data) {
     default:
         break;
     }
+    updateButtonState();
 }
 
 // ---- the flow's own handlers
@@ -390,16 +397,32 @@ void ControlPanel::load(const GameData& data) {
 void ControlPanel::registerFlowEvents() {
     using namespace engine::thirteen;
     listenerList_->addListener<NewGameListener>(
-        [this](unsigned, const Array<CardCollection>&) { save(); }, ListenerPriority);
+        [this](unsigned, const Array<CardCollection>&) {
+            updateButtonState();
+            save();
+        },
+        ListenerPriority);
+    listenerList_->addListener<RoundOpeningListener>(
+        [this](unsigned, const CardCollection&) { updateButtonState(); }, ListenerPriority);
+    listenerList_->addListener<NextTurnListener>(
+        [this](unsigned, bool, const CardCollection&, const CardCollection&) {
+            updateButtonState();
+        },
+        ListenerPriority);
     listenerList_->addListener<PlayListener>(
         [this](unsigned seat, const CardCollection& beaten, const CardCollection& played,
                const CardCollection&) {
+            updateButtonState();
             save();
             countChop(seat, beaten, played);
         },
         ListenerPriority);
-    listenerList_->addListener<PassListener>([this](unsigned, const CardCollection&) { save(); },
-                                             ListenerPriority);
+    listenerList_->addListener<PassListener>(
+        [this](unsigned, const CardCollection&) {
+            updateButtonState();
+            save();
+        },
+        ListenerPriority);
     listenerList_->addListener<FinishedListener>(
         [this](unsigned seat, PlayerRanking ranking, InstantWin, const CardCollection&) {
             onSeatFinished(seat, static_cast<int>(ranking));
@@ -410,17 +433,22 @@ void ControlPanel::registerFlowEvents() {
             if (auto* controller = activeThirteenController()) {
                 controller->pause();
             }
+            updateButtonState();
             keepBestScore();
         },
         ListenerPriority);
     listenerList_->addListener<RefreshListener>(
-        [this](const State&) { checkBottomPlayerFinishingState(); }, ListenerPriority);
+        [this](const State&) {
+            updateButtonState();
+            checkBottomPlayerFinishingState();
+        },
+        ListenerPriority);
 }
 
 void ControlPanel::countChop(unsigned int seat, const CardCollection& beaten,
                              const CardCollection& played) {
-    if (seat != 0 || beaten.isEmpty() || beaten.getSize() > 2 ||
-        beaten[0].getIndex() < LowestTwo || !engine::thirteen::Checker::isBomb(played)) {
+    if (seat != 0 || beaten.isEmpty() || beaten.getSize() > 2 || beaten[0].getIndex() < LowestTwo ||
+        !engine::thirteen::Checker::isBomb(played)) {
         return;
     }
     ux::set<data::TwosChoppedInfo>(ux::get<data::TwosChoppedInfo>() + 1);
@@ -429,6 +457,7 @@ void ControlPanel::countChop(unsigned int seat, const CardCollection& beaten,
 void ControlPanel::onSeatFinished(unsigned int seat, int ranking) {
     // On a later frame: the finish's other listeners see the seat as it is.
     runAction(stage::CallFunc::create([this] { checkBottomPlayerFinishingState(); }));
+    updateButtonState();
     if (seat != 0) {
         return;
     }

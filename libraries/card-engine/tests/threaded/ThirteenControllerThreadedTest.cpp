@@ -74,6 +74,34 @@ TEST(ThirteenControllerThreaded, TheMoveIsAppliedThinkingMinusBudgetAfterItArriv
     EXPECT_EQ(countMoves(heard), 1u);
 }
 
+// A search is reported from `think` until its move arrives; a change of the
+// position cancels it, and then none is reported either.
+TEST(ThirteenControllerThreaded, ASearchIsReportedUntilItsMoveArrivesOrItIsCancelled) {
+    DealtTable table(27);
+    EXPECT_FALSE(table.controller().isThinking());
+    table.controller().think(table.mover(), 50ms, 50ms);
+    EXPECT_TRUE(table.controller().isThinking());
+    ASSERT_TRUE(test::eventually([&] {
+        table.tick(0ms);
+        return table.controller().isWaiting();
+    }));
+    EXPECT_FALSE(table.controller().isThinking());
+
+    table.controller().think(table.mover(), 5000ms, 5000ms);
+    EXPECT_TRUE(table.controller().isThinking());
+    table.controller().refresh();
+    EXPECT_TRUE(table.controller().isThinking()) << "a refresh changes no position";
+    table.controller().assignCollections([&] {
+        auto hands = std::array<engine::core::CardCollection, 4>{};
+        for (engine::SizeType seat = 0; seat < 4; ++seat) {
+            hands[seat] = table.state().getCollection(seat);
+        }
+        return hands;
+    }());
+    EXPECT_FALSE(table.controller().isThinking());
+    EXPECT_FALSE(table.controller().isWaiting());
+}
+
 TEST(ThirteenControllerThreaded, AThinkingTimeUnderOneMillisecondStillDecides) {
     DealtTable table(23);
     auto const seat = table.mover();

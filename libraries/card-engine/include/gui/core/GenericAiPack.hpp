@@ -74,6 +74,16 @@ public:
 
     std::size_t size() const noexcept { return computations_.size(); }
 
+    // Whether a computation may still deliver a move.
+    bool isComputing() const noexcept {
+        for (Computation const& computation : computations_) {
+            if (not computation.done) {
+                return true;
+            }
+        }
+        return false;
+    }
+
     // From the newest computation to the oldest; a handled one changes places
     // with the last and is dropped, so none is skipped or visited twice.
     void updateComputation() override {

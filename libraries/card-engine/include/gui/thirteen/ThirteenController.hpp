@@ -77,6 +77,8 @@ public:
 
     // A computed move waits under "waiting" to be applied.
     bool isWaiting() const { return waiting_; }
+    // A search for a move is running; its move will be applied after its wait.
+    bool isThinking() const { return aiPack_->isComputing(); }
 
     // The search budget for the smaller of the two durations: 4 tasks, each
     // running (budget in ms)^0.35 searches, at least one.

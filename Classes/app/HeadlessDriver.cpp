@@ -4,6 +4,11 @@
 #include "UXDialogManager.h"
 #include "UXDialogTree.h"
 #include "components/DataIds.h"
+#include "interfaces/game-scene/GameScene.h"
+#include "interfaces/game-scene/nodes/CardSprite.h"
+#include "interfaces/game-scene/nodes/CardSpriteCollection.h"
+#include "interfaces/game-scene/nodes/UserPlayer.h"
+#include "stage/ui/Button.h"
 #include "stage/events/Event.h"
 #include "stage/render/GLView.h"
 #include "stage/render/Image.h"
@@ -11,6 +16,7 @@
 #include "stage/scene/Node.h"
 #include "stage/scene/Scene.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <fstream>
@@ -29,6 +35,7 @@ const std::map<std::string, size_t>& verbs() {
         {"wait", 1},   {"frames", 1},       {"tap", 2},          {"key", 1},
         {"shot", 1},   {"background", 0},   {"foreground", 0},   {"chips", 0},
         {"expect-chips", 1}, {"expect-dialogs", 1}, {"press", 1}, {"time", 1}, {"memory", 0},
+        {"wait-turn", 1}, {"play-hinted", 1},
     };
     return known;
 }
@@ -56,6 +63,77 @@ long residentKiB() {
         }
     }
     return 0;
+}
+
+// The user's seat at the live table, or null.
+UserPlayer* userSeat() {
+    GameScene* table = GameScene::getLiveTable();
+    return table ? table->getUserPlayer() : nullptr;
+}
+
+bool isUserToMove() {
+    UserPlayer* user = userSeat();
+    return user && user->isTurnActive() && user->isTouchEnabled();
+}
+
+// The table's game is over once its continue (or back-home) button shows.
+bool isGameOverShown() {
+    GameScene* table = GameScene::getLiveTable();
+    if (!table) {
+        return false;
+    }
+    const auto shown = [](stage::Node* node) { return node && node->isVisible(); };
+    return shown(table->getContinueButton()) || shown(table->getGameOverButton());
+}
+
+void tapCentre(stage::Node* node) {
+    const stage::Size size = node->getContentSize();
+    const stage::Vec2 centre = node->convertToWorldSpace({size.width / 2, size.height / 2});
+    HeadlessDriver::tap(centre.x, centre.y);
+    HeadlessDriver::runFrames(1);
+}
+
+// Taps the cards whose selection differs from `wanted` until the selection is
+// `wanted` (the first touch of a turn may complete it to a whole move, hence
+// the re-check after every tap). A card is tapped near its left edge, the
+// part the next card in the row does not cover.
+void selectByTaps(UserPlayer* user, const engine::core::CardCollection& wanted) {
+    CardSpriteCollection* row = user->getCardSpriteCollection();
+    constexpr int MaxTaps = 26;
+    for (int tapped = 0; row && tapped < MaxTaps; ++tapped) {
+        CardSprite* differing = nullptr;
+        for (CardSprite* sprite : row->getCardSprites()) {
+            if (sprite->isSelected() != wanted.contain(sprite->getCard())) {
+                differing = sprite;
+                break;
+            }
+        }
+        if (!differing) {
+            return;
+        }
+        const stage::Size size = differing->getContentSize();
+        const stage::Vec2 point =
+            differing->convertToWorldSpace({std::min(3.0f, size.width / 2), size.height / 2});
+        HeadlessDriver::tap(point.x, point.y);
+        HeadlessDriver::runFrames(1);
+    }
+}
+
+// The user's move chosen from the hints: the first hinted play, selected by
+// tapping its cards and sent with the play button; a pass when none is hinted.
+void playFirstHint(UserPlayer* user) {
+    for (const auto& move : user->getPossibleMoves()) {
+        if (move.getType() == engine::thirteen::Action::Type::Play) {
+            selectByTaps(user, move.getCollection());
+            if (user->getPlayButton()) {
+                tapCentre(user->getPlayButton());
+            }
+            return;
+        }
+    }
+    if (user->getPassButton()) {
+        tapCentre(user->getPassButton());
+    }
 }
 
 unsigned openDialogs() {
@@ -175,6 +253,26 @@ bool HeadlessDriver::run(const Command& command) {
             if (hook) {
                 hook();
             }
+        } else if (command.verb == "wait-turn" || command.verb == "play-hinted") {
+            // Waits on the table's state, frame by frame, within a bound of
+            // virtual seconds: the computer seats think on threads.
+            const bool play = command.verb == "play-hinted";
+            const int bound = static_cast<int>(std::lround(std::stod(arguments[0]) / FrameSeconds));
+            int frame = 0;
+            for (; frame < bound; ++frame) {
+                if (isGameOverShown() || (!play && isUserToMove())) {
+                    break;
+                }
+                if (play && isUserToMove()) {
+                    playFirstHint(userSeat());
+                }
+                runFrames(1);
+            }
+            if (frame == bound) {
+                return fail(command, play ? "the game is not over" : "the user's seat never moves");
+            }
+            out_ << command.verb << ' ' << frame << " frames"
+                 << (isGameOverShown() ? ", game over" : "") << '\n';
         } else if (command.verb == "time") {
             const auto elapsed = std::chrono::steady_clock::now() - started_;
             out_ << "time " << arguments[0] << ' '

@@ -16,6 +16,11 @@
 //     memory              prints the process's resident memory
 //     expect-chips 50000  fails unless the user's chips are exactly this
 //     expect-dialogs 1    fails unless this many dialogs are open
+//     wait-turn 60        runs frames until the user's seat is to move or the game is
+//                         over (at most 60 s)
+//     play-hinted 600     plays the user's seat to the game's end (at most 600 s):
+//                         at each turn the first hinted play, its cards tapped and
+//                         the play button pressed, or the pass button without one
 //
 // A failed expectation or an unknown command stops the run with a message.
 

@@ -130,6 +130,8 @@ TEST(TableLoaders, EachClassHasOne) {
               nullptr);
     EXPECT_NE(kartoval::SceneFileLoader<kartoval::AdsBackground>::loader(), nullptr);
     EXPECT_NE(kartoval::SceneFileLoader<kartoval::SoundButton>::loader(), nullptr);
+    // The loaders are autoreleased and no frame runs here to drain the pool.
+    stage::AutoreleasePool::getInstance().clear();
 }
 
 } // namespace

@@ -4,10 +4,10 @@
 #include "UXUiWidgetCallback.h"
 #include "adapter/PlayerProfile.h"
 #include "common/BindMember.h"
-#include "common/Money.h"
-#include "common/MultilingualLabel.h"
 #include "common/Emotion.h"
 #include "common/EmotionUtils.h"
+#include "common/Money.h"
+#include "common/MultilingualLabel.h"
 #include "stage/base/Value.h"
 #include "stage/render/Scale9Sprite.h"
 #include "stage/render/Sprite.h"
@@ -52,7 +52,7 @@ void AvatarSprite::setMoney(long long amount) {
         return;
     }
     if (moneyLabel_) {
-        moneyLabel_->setString(formatMoney(amount, false));
+        moneyLabel_->setString(formatBalance(amount));
     }
     if (moneyLayer_) {
         // Measured from zero, so the panel shrinks as well as grows.
@@ -79,8 +79,7 @@ bool AvatarSprite::isBorderShown() const {
 }
 
 void AvatarSprite::onAvatarButtonPressed() {
-    EmotionUtils::showEmotionSprite(*emotions::Angry, emotionNode_, stage::Vec2(),
-                                    EmotionSeconds);
+    EmotionUtils::showEmotionSprite(*emotions::Angry, emotionNode_, stage::Vec2(), EmotionSeconds);
 }
 
 void AvatarSprite::onNodeLoaded(stage::Node* /*node*/, stage::scenefile::NodeLoader* /*loader*/) {

@@ -15,9 +15,9 @@
 #include "common/WaitingDialog.h"
 #include "components/DataIds.h"
 #include "components/Preferences.h"
-#include "config/WebService.h"
 #include "config/Config.h"
 #include "config/RemoteLinks.h"
+#include "config/WebService.h"
 #include "interfaces/home-scene/PromotionQueue.h"
 #include "interfaces/home-scene/RemoteConfigHandler.h"
 #include "interfaces/home-scene/TableEntry.h"
@@ -32,17 +32,17 @@
 #include "interfaces/home-scene/layer/RewardedVideo.h"
 #include "services/AdsInterface.h"
 #include "services/ServiceLocator.h"
+#include "stage/actions/CompositeActions.h"
 #include "stage/actions/InstantActions.h"
+#include "stage/actions/IntervalActions.h"
 #include "stage/base/Log.h"
 #include "stage/events/EventDispatcher.h"
+#include "stage/render/Scale9Sprite.h"
 #include "stage/render/Sprite.h"
-#include "stage/scenefile/DefaultLoaders.h"
 #include "stage/render/TransitionFade.h"
 #include "stage/scene/Director.h"
 #include "stage/scene/Scene.h"
-#include "stage/actions/CompositeActions.h"
-#include "stage/actions/IntervalActions.h"
-#include "stage/render/Scale9Sprite.h"
+#include "stage/scenefile/DefaultLoaders.h"
 #include "stage/ui/Button.h"
 #include "stage/ui/ControlButton.h"
 #include "stage/ui/Text.h"
@@ -90,7 +90,8 @@ stage::Scene* HomeScene::readScene() {
 
 void HomeScene::openScene() {
     if (stage::Scene* scene = readScene()) {
-        stage::Director::getInstance().replaceScene(stage::TransitionFade::create(FadeSeconds, scene));
+        stage::Director::getInstance().replaceScene(
+            stage::TransitionFade::create(FadeSeconds, scene));
     }
 }
 
@@ -119,13 +120,11 @@ void HomeScene::onStoredValue(unsigned dataId, const std::string& key, const std
     try {
         if (dataId == data::Language) {
             updateButtonPlay(static_cast<Language>(ux::DataTraits<int>::load(value)));
-        } else if (dataId == data::Money &&
-                   key == ux::DataFormat<unsigned int>::createKey(0u)) {
+        } else if (dataId == data::Money && key == ux::DataFormat<unsigned int>::createKey(0u)) {
             updateMoneyLabel(ux::DataTraits<long long>::load(value));
         }
     } catch (const std::exception&) {
-        stage::logAt(stage::LogLevel::Warning, "Home scene: stored value %u is unreadable",
-                     dataId);
+        stage::logAt(stage::LogLevel::Warning, "Home scene: stored value %u is unreadable", dataId);
     }
 }
 
@@ -203,7 +202,7 @@ void HomeScene::updateMoneyLabel() {
 
 void HomeScene::updateMoneyLabel(long long amount) {
     if (moneyLabel_) {
-        moneyLabel_->setString(formatMoney(amount, false));
+        moneyLabel_->setString(formatBalance(amount));
     }
 }
 
@@ -288,7 +287,8 @@ void HomeScene::onPlayCasinoButtonPressed() {
 void HomeScene::abandonUnfinishedGame() {
     const long long penalty = abandonPenalty();
     ux::getAndSet<data::MoneyInfo>(
-        [penalty](long long& balance) { balance = std::max(0LL, addChips(balance, -penalty)); }, 0u);
+        [penalty](long long& balance) { balance = std::max(0LL, addChips(balance, -penalty)); },
+        0u);
     ux::set<data::CountCardGameWaitingInfo>(false);
 }
 
@@ -341,8 +341,7 @@ void HomeScene::onFreeChipVideoEnded(bool rewarded) {
         return;
     }
     ux::getAndSet<data::MoneyInfo>(
-        [](long long& balance) { balance = addChips(balance, FreeChipAmount); },
-        0u);
+        [](long long& balance) { balance = addChips(balance, FreeChipAmount); }, 0u);
     showReceivedChipsNotice(FreeChipAmount, ux::dialog::Dialog::TopLevel);
 }
 
@@ -416,7 +415,8 @@ void HomeScene::prepareCrossPromotionButton() {
     const bool small = package == ResourcesPackage::Iphone;
     crossPromotionBtn_->setPreferredSize(small ? stage::Size(100, 100) : stage::Size(25, 25));
     for (State state : {State::Normal, State::Highlighted, State::Disabled, State::Selected}) {
-        if (stage::Scale9Sprite* background = crossPromotionBtn_->getBackgroundSpriteForState(state)) {
+        if (stage::Scale9Sprite* background =
+                crossPromotionBtn_->getBackgroundSpriteForState(state)) {
             background->setScale(small ? 0.5f : 2.0f);
         }
     }
@@ -437,7 +437,9 @@ void HomeScene::onPromotionButtonPressed() {
 stage::ui::ControlHandler HomeScene::resolveControlSelector(stage::Ref* /*target*/,
                                                             std::string_view selector) {
     if (selector == "onPromotionButtonPressed") {
-        return [this](stage::Ref*, stage::ui::ControlEvent) { onPromotionButtonPressed(); };
+        return [this](stage::Ref*, stage::ui::ControlEvent) {
+            onPromotionButtonPressed();
+        };
     }
     return {};
 }
@@ -452,8 +454,9 @@ void HomeScene::onNodeLoaded(stage::Node* /*node*/, stage::scenefile::NodeLoader
     }
     menu_ = ExpandedMenu::createNode();
     if (menu_) {
-        menu_->setPosition(buttonMenu_->getPosition());
-        buttonMenu_->getParent()->addChild(menu_, buttonMenu_->getLocalZOrder() - 1);
+        // Above the scene's buttons, not under them: Play Now, the shop and
+        // the top row would otherwise draw over the open menu.
+        menu_->attachUnder(buttonMenu_, this);
         menu_->restoresBanner_ = true;
     }
 }

@@ -43,9 +43,9 @@ constexpr std::array<stage::Vec2, 4> SeatAnchors = {
     stage::Vec2{0.5f, 0.0f}, stage::Vec2{1.0f, 0.5f}, stage::Vec2{0.5f, 1.0f},
     stage::Vec2{0.0f, 0.5f}};
 
-constexpr std::array<const char*, 4> SeatFiles = {
-    "game-scene/BottomPlayer", "game-scene/RightPlayer", "game-scene/TopPlayer",
-    "game-scene/LeftPlayer"};
+constexpr std::array<const char*, 4> SeatFiles = {"game-scene/BottomPlayer",
+                                                  "game-scene/RightPlayer", "game-scene/TopPlayer",
+                                                  "game-scene/LeftPlayer"};
 
 std::vector<CardCollection> specialPiecesOf(PointMode mode, const CardCollection& hand) {
     using namespace engine::thirteen;
@@ -99,6 +99,9 @@ bool AiPlayer::initWithParams(unsigned int seat, PointMode mode) {
 
 void AiPlayer::onNodeLoaded(stage::Node* /*node*/, stage::scenefile::NodeLoader* /*loader*/) {
     const auto seat = getPlayerIndex();
+    // Until the game gives the seat its face, it shows nothing: not the
+    // file's stand-in portrait and name, nor an empty counter.
+    setVisible(false);
     setPositionType(stage::ui::PositionType::Percent);
     setPositionPercent(SeatAnchors.at(seat < 4 ? seat : 0));
     if (infoLabel_) {
@@ -110,7 +113,8 @@ void AiPlayer::onNodeLoaded(stage::Node* /*node*/, stage::scenefile::NodeLoader*
     }
     avatarSprite_ = AvatarSprite::chooseForMode(avatarSprite_, moneyAvatarSprite_, getPointMode());
     if (cardSpriteCollection_) {
-        cardSpriteCollection_->setMaxWidth(0.7f * stage::Director::getInstance().getWinSize().width);
+        cardSpriteCollection_->setMaxWidth(0.7f *
+                                           stage::Director::getInstance().getWinSize().width);
         cardSpriteCollection_->setMaxDelta(18);
         cardSpriteCollection_->setVisible(false);
     }
@@ -136,7 +140,11 @@ void AiPlayer::onExit() {
 }
 
 void AiPlayer::setProfile(const PlayerProfile& profile) {
+    const bool first = getProfile() == nullptr;
     PlayerProtocol::setProfile(profile);
+    if (first) {
+        setVisible(true);
+    }
     if (avatarSprite_) {
         avatarSprite_->setProfile(profile);
     }
@@ -453,6 +461,10 @@ void AiPlayer::updateCounter(const CardCollection& hand) {
     if (cardSprite_) {
         cardSprite_->setVisible(!hand.isEmpty());
     }
+    updateCounterLabel(hand);
+}
+
+void AiPlayer::updateCounterLabel(const CardCollection& hand) {
     if (infoLabel_) {
         infoLabel_->setString(engine::getDescription(hand));
     }
@@ -512,7 +524,8 @@ void AiPlayer::updateStoredMoney() {
 
 void AiPlayer::onStoredValueWritten(unsigned int id, const std::string& value) {
     if (id == data::CardBackStyle) {
-        updateCounterBackground(static_cast<unsigned int>(std::strtoul(value.c_str(), nullptr, 10)));
+        updateCounterBackground(
+            static_cast<unsigned int>(std::strtoul(value.c_str(), nullptr, 10)));
     } else if (id == data::ShowCardCounts) {
         updateRemainingCards(value == "1" || value == "true");
     }

@@ -84,6 +84,10 @@ public:
     void onEnter() override;
     void onExit() override;
 
+    // The count (and the debug list) of the cards left, the pile untouched:
+    // what the seat-0 node shows when it takes the seat back from the user.
+    void updateCounterLabel(const engine::core::CardCollection& hand);
+
     bool isFrozen() const { return frozen_; }
     AvatarSprite* getAvatarSprite() const { return avatarSprite_; }
     stage::Sprite* getCardSprite() const { return cardSprite_; }
@@ -112,7 +116,8 @@ private:
     void updateStoredMoney();
     void removePointsLabels();
     void finished(unsigned int seat, engine::thirteen::PlayerRanking ranking,
-                  engine::thirteen::InstantWin instantWin, const engine::core::CardCollection& hand);
+                  engine::thirteen::InstantWin instantWin,
+                  const engine::core::CardCollection& hand);
     void updateRankingState(engine::thirteen::PlayerRanking ranking,
                             engine::thirteen::InstantWin instantWin,
                             const engine::core::CardCollection& hand);

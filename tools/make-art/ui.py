@@ -585,7 +585,8 @@ def row_background(user):
 
 
 def menu_panel():
-    return flat_panel(60, 60, 10, (14, 28, 58, 235), "#e1b453", 1.2)
+    # Opaque: the open menu lies over buttons whose bright texts would show through.
+    return flat_panel(60, 60, 10, (14, 28, 58, 255), "#e1b453", 1.2)
 
 
 def promotion_tab():

@@ -13,13 +13,13 @@
 // scene that is gone is never called.
 
 #include "UXDataHandler.h"
+#include "UXUiWidgetLoader.h"
 #include "common/LanguageSwitcher.h"
 #include "interfaces/SceneBase.h"
 #include "services/LivenessToken.h"
 #include "stage/base/Ref.h"
 #include "stage/events/EventListener.h"
 #include "stage/scenefile/OwnerHooks.h"
-#include "UXUiWidgetLoader.h"
 
 #include <deque>
 #include <memory>
@@ -109,6 +109,7 @@ public:
     WaitingDialog* getWaitingDialog() const { return waitingDialog_.get(); }
     bool isOpeningTable() const { return openingTable_; }
     ExpandedMenu* getMenu() const { return menu_; }
+    stage::ui::Button* getMenuButton() const { return buttonMenu_; }
     const std::deque<int>& getPromotionQueue() const { return promotionQueue_; }
 
     void onNodeLoaded(stage::Node* node, stage::scenefile::NodeLoader* loader) override;

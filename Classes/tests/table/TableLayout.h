@@ -22,6 +22,7 @@
 #include "interfaces/game-scene/nodes/RankingBoard.h"
 #include "interfaces/game-scene/nodes/RankingRow.h"
 #include "interfaces/game-scene/nodes/UserPlayer.h"
+#include "resources/NodeGeometry.h"
 #include "stage/render/Sprite.h"
 #include "stage/ui/Button.h"
 #include "stage/ui/Text.h"
@@ -42,40 +43,9 @@ struct LayoutItem {
     stage::Rect rect;
 };
 
-// The world rectangle of a node's content box.
-inline stage::Rect worldRect(const stage::Node* node) {
-    const stage::Size size = node->getContentSize();
-    const stage::Vec2 corners[] = {node->convertToWorldSpace({0, 0}),
-                                   node->convertToWorldSpace({size.width, 0}),
-                                   node->convertToWorldSpace({0, size.height}),
-                                   node->convertToWorldSpace({size.width, size.height})};
-    float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
-    for (const stage::Vec2& corner : corners) {
-        minX = std::min(minX, corner.x);
-        maxX = std::max(maxX, corner.x);
-        minY = std::min(minY, corner.y);
-        maxY = std::max(maxY, corner.y);
-    }
-    return {minX, minY, maxX - minX, maxY - minY};
-}
-
-// Drawn: visible up to the root and not faded out.
-inline bool isShown(const stage::Node* node) {
-    if (!node || node->getDisplayedOpacity() == 0) {
-        return false;
-    }
-    for (const stage::Node* each = node; each; each = each->getParent()) {
-        if (!each->isVisible()) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// Shown and not flattened to nothing (a closed menu, an empty text).
-inline bool hasArea(const stage::Rect& rect) {
-    return rect.size.width > 0.5f && rect.size.height > 0.5f;
-}
+using resourcetest::hasArea;
+using resourcetest::isShown;
+using resourcetest::worldRect;
 
 inline std::string describe(const stage::Rect& rect) {
     std::ostringstream out;
@@ -158,11 +128,7 @@ public:
                 if (a.group == b.group) {
                     continue;
                 }
-                const float w = std::min(a.rect.getMaxX(), b.rect.getMaxX()) -
-                                std::max(a.rect.getMinX(), b.rect.getMinX());
-                const float h = std::min(a.rect.getMaxY(), b.rect.getMaxY()) -
-                                std::max(a.rect.getMinY(), b.rect.getMinY());
-                if (w > slack && h > slack) {
+                if (resourcetest::overlaps(a.rect, b.rect, slack)) {
                     found.push_back(a.name + " " + describe(a.rect) + " covers " + b.name + " " +
                                     describe(b.rect));
                 }

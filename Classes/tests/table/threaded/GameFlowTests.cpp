@@ -3,11 +3,11 @@
 // the user's statistics by ranking, the opponents' profiles and chips, the
 // game counter and the twos-chopped count.
 
-#include "table/GameTableFixture.h"
-
 #include "components/GameData.h"
 #include "engine/thirteen/StateEvents.hpp"
 #include "gui/core/EventDispatcher.hpp"
+#include "interfaces/game-scene/nodes/AiPlayer.h"
+#include "table/GameTableFixture.h"
 
 #include <set>
 
@@ -49,18 +49,24 @@ TEST_F(GameFlow, SavesAfterTheDealAndEveryMoveAndCountsTheGames) {
     for (int moves = 0; moves < 3 && !controller()->getCurrentState().isOver(); ++moves) {
         const auto before = handsOf(controller()->getCurrentState()) +
                             std::to_string(controller()->getCurrentState().getNextPlayerIndex());
-        ASSERT_TRUE(stepUntil([&] {
-            auto* user = table->getUserPlayer();
-            if (user->isTurnActive() && !dispatcher().getNextEvent() &&
-                controller()->getCurrentState().getNextPlayerIndex() == user->getPlayerIndex()) {
-                const auto legal = user->getLegalMoves();
-                const auto& move = legal.size() > 1 ? legal[1] : legal[0];
-                move.getCollection().isEmpty() ? user->pass() : user->play(move.getCollection());
-            }
-            return handsOf(controller()->getCurrentState()) +
-                       std::to_string(controller()->getCurrentState().getNextPlayerIndex()) !=
-                   before && !dispatcher().getNextEvent();
-        }, 3000));
+        ASSERT_TRUE(stepUntil(
+            [&] {
+                auto* user = table->getUserPlayer();
+                if (user->isTurnActive() && !dispatcher().getNextEvent() &&
+                    controller()->getCurrentState().getNextPlayerIndex() ==
+                        user->getPlayerIndex()) {
+                    const auto legal = user->getLegalMoves();
+                    const auto& move = legal.size() > 1 ? legal[1] : legal[0];
+                    move.getCollection().isEmpty() ? user->pass()
+                                                   : user->play(move.getCollection());
+                }
+                return handsOf(controller()->getCurrentState()) +
+                               std::to_string(
+                                   controller()->getCurrentState().getNextPlayerIndex()) !=
+                           before &&
+                       !dispatcher().getNextEvent();
+            },
+            3000));
         saved = store_->getLastSavedGame(PointMode::CountCard);
         ASSERT_NE(saved, nullptr);
         EXPECT_EQ(handsOf(*saved->getThirteenState()), handsOf(controller()->getCurrentState()));
@@ -109,10 +115,14 @@ TEST_F(GameFlow, StatisticsByTheUsersRanking) {
         int wins, losses, instantWins;
     };
     const Case cases[] = {
-        {PlayerRanking::First, 1, 0, 0},          {PlayerRanking::Second, 0, 1, 0},
-        {PlayerRanking::Third, 0, 1, 0},          {PlayerRanking::Last, 0, 1, 0},
-        {PlayerRanking::InstantWinner, 0, 0, 1},  {PlayerRanking::InstantLoser, 0, 1, 0},
-        {PlayerRanking::FirstWithFreeze, 1, 0, 0}, {PlayerRanking::Frozen, 0, 1, 0},
+        {PlayerRanking::First, 1, 0, 0},
+        {PlayerRanking::Second, 0, 1, 0},
+        {PlayerRanking::Third, 0, 1, 0},
+        {PlayerRanking::Last, 0, 1, 0},
+        {PlayerRanking::InstantWinner, 0, 0, 1},
+        {PlayerRanking::InstantLoser, 0, 1, 0},
+        {PlayerRanking::FirstWithFreeze, 1, 0, 0},
+        {PlayerRanking::Frozen, 0, 1, 0},
         {PlayerRanking::FrozenCompensating, 0, 1, 0},
     };
     for (const Case& each : cases) {
@@ -124,7 +134,8 @@ TEST_F(GameFlow, StatisticsByTheUsersRanking) {
             0u, each.ranking, engine::thirteen::InstantWin::None, CardCollection()));
         EXPECT_EQ(ux::get<data::WinsInfo>() - wins, static_cast<unsigned>(each.wins));
         EXPECT_EQ(ux::get<data::LossesInfo>() - losses, static_cast<unsigned>(each.losses));
-        EXPECT_EQ(ux::get<data::InstantWinsInfo>() - instant, static_cast<unsigned>(each.instantWins));
+        EXPECT_EQ(ux::get<data::InstantWinsInfo>() - instant,
+                  static_cast<unsigned>(each.instantWins));
     }
     // Another seat's finish counts nothing.
     const unsigned losses = ux::get<data::LossesInfo>();
@@ -176,6 +187,41 @@ TEST_F(GameFlow, OpponentsAreDistinctAndBrokeOnesAreReplaced) {
         EXPECT_GT(ux::get<data::MoneyInfo>(2u), 0) << broke;
         EXPECT_EQ(ux::get<data::MoneyInfo>(0u), -300) << broke;
     }
+}
+
+// No opponent wears the user's face: the draw leaves it out, and an avatar
+// chosen since (or a saved game) moves the opponent who wears it to a free
+// face, its chips kept.
+TEST_F(GameFlow, NoOpponentWearsTheUsersFace) {
+    GameScene* table = openDealt(true, PointMode::CountCard);
+    ASSERT_NE(table, nullptr);
+    kartoval::ControlPanel* panel = table->getControlPanel();
+    const auto faces = [panel] {
+        std::set<unsigned> worn;
+        for (unsigned seat = 0; seat < 4; ++seat) {
+            worn.insert(panel->getProfiles()[seat].getIndex());
+        }
+        return worn;
+    };
+    for (unsigned avatar = 0; avatar < 6; ++avatar) {
+        ux::set<data::AvatarInfo>(avatar);
+        panel->updateUserProfile();
+        for (int draw = 0; draw < 20; ++draw) {
+            panel->generatePlayerProfiles();
+            EXPECT_EQ(faces().size(), 4u) << "avatar " << avatar;
+        }
+    }
+    const unsigned taken = panel->getProfiles()[2].getIndex();
+    const long long chips = ux::get<data::MoneyInfo>(2u);
+    ux::set<data::AvatarInfo>(taken);
+    panel->updateUserProfile();
+    EXPECT_EQ(panel->getProfiles()[0].getIndex(), taken);
+    EXPECT_EQ(faces().size(), 4u);
+    EXPECT_EQ(ux::get<data::MoneyInfo>(2u), chips);
+    // The seat shows its new face.
+    auto* seat = dynamic_cast<kartoval::AiPlayer*>(table->getPlayer(2));
+    ASSERT_NE(seat, nullptr);
+    EXPECT_EQ(seat->getProfile()->getIndex(), panel->getProfiles()[2].getIndex());
 }
 
 } // namespace

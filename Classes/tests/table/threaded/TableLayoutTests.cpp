@@ -6,9 +6,13 @@
 // are read from the scene graph and must lie inside the window and clear of
 // each other; the frame is written to snapshots/table/layout-<moment>.png.
 
+#include "UXDialogManager.h"
+#include "UXDialogTree.h"
 #include "engine/thirteen/StateCommands.hpp"
 #include "engine/thirteen/StateEvents.hpp"
 #include "gui/core/EventDispatcher.hpp"
+#include "interfaces/home-scene/layer/ExpandedMenu.h"
+#include "interfaces/home-scene/layer/StatisticsDialog.h"
 #include "stage/render/Sprite.h"
 #include "table/GameTableFixture.h"
 #include "table/TableLayout.h"
@@ -166,6 +170,11 @@ protected:
         return dynamic_cast<AiPlayer*>(table->getPlayer(index));
     }
 
+    static ux::dialog::Dialog* topDialog() {
+        ux::dialog::DialogTree* tree = ux::dialog::DialogManager::getInstance().getCurrentTree();
+        return tree ? tree->getTopDialog() : nullptr;
+    }
+
     void snapshot(const std::string& moment) {
         const auto image = stage_->draw();
         ASSERT_TRUE(image);
@@ -239,6 +248,10 @@ const Moment moments[] = {
      Reach::OutOfChips,
      {"gameOver", "banner.outOfChips", "banner.chop", "seat0.cards", "seat0.chips"}},
 };
+
+void PrintTo(const Moment& moment, std::ostream* out) {
+    *out << moment.name;
+}
 
 class EveryMoment : public TableLayoutTest, public ::testing::WithParamInterface<Moment> {
 protected:
@@ -376,6 +389,48 @@ TEST_F(TableLayoutTest, AtTheEndTheBottomSeatCountsTheCardsLeftFromItsFirstFrame
         return gameOverShown() && table->getContinueButton()->isVisible();
     }));
     EXPECT_GT(checked, 0);
+}
+
+// The drop-down menu at the user's turn, opened by a tap on its button where
+// it is drawn: it opens rightward under the button in the top left corner,
+// fully inside the window and under nothing; a tap outside closes it, and
+// the statistics button beside it then opens the statistics.
+TEST_F(TableLayoutTest, TheMenuOpensInsideTheWindowAboveTheTableAndStatisticsOpen) {
+    GameScene* table = openPlayable(PointMode::CountCard);
+    ASSERT_NE(table, nullptr);
+    ASSERT_TRUE(playUntil(table, [&] { return userToMove(table); }));
+    frame();
+    tap(centreOf(table->getMenuButton()));
+    for (int i = 0; i < 10; ++i) {
+        frame();
+    }
+    kartoval::ExpandedMenu* menu = table->getMenu();
+    ASSERT_TRUE(menu->isShowed());
+    snapshot("menu-open");
+    const stage::Rect rect = tabletest::worldRect(menu);
+    EXPECT_GE(rect.getMinX(), 0);
+    EXPECT_GE(rect.getMinY(), 0);
+    EXPECT_LE(rect.getMaxX(), width);
+    EXPECT_LE(rect.getMaxY(), height);
+    EXPECT_LE(rect.getMaxY(), tabletest::worldRect(table->getMenuButton()).getMinY());
+    for (const stage::Node* over : resourcetest::drawnOver(menu)) {
+        ADD_FAILURE() << "\"" << over->getName() << "\" is drawn over the open menu";
+    }
+
+    auto* statistics = table->getChildByName("statisticsButton");
+    ASSERT_NE(statistics, nullptr);
+    tap(centreOf(statistics));
+    for (int i = 0; i < 10; ++i) {
+        frame();
+    }
+    EXPECT_FALSE(menu->isShowed());
+    EXPECT_EQ(topDialog(), nullptr) << "the tap outside the menu only closed it";
+    tap(centreOf(statistics));
+    for (int i = 0; i < 30; ++i) {
+        frame();
+    }
+    EXPECT_NE(dynamic_cast<kartoval::StatisticsDialog*>(topDialog()), nullptr);
+    snapshot("statistics");
 }
 
 } // namespace

@@ -87,9 +87,11 @@ protected:
 
     // The end of the game with its button (or, in score and casino mode,
     // the lucky star) shown and the pictures settled.
-    bool endShown(GameScene* table) {
+    bool endShown(
+        GameScene* table, const std::function<void()>& eachFrame = [] {}) {
         const bool ended = stepUntil(
             [&] {
+                eachFrame();
                 return gameOverShown() && (table->getContinueButton()->isVisible() ||
                                            table->getGameOverButton()->isVisible() ||
                                            (table->getLuckyStarButton()->isVisible() &&
@@ -104,6 +106,7 @@ protected:
                            << controller()->getCurrentState().isOver() << controller()->isPaused();
         for (int i = 0; ended && i < 90; ++i) {
             frame();
+            eachFrame();
         }
         return ended;
     }
@@ -147,11 +150,34 @@ protected:
             return nullptr;
         }
         hurry(table);
-        if (!playUntil(table, [] { return gameOverShown(); })) {
+        // The seat-0 node stands hidden behind the user from the deal on;
+        // when it takes the seat back at the end, its counter shows the
+        // cards the user is left with from the first frame it shows, never
+        // the deal's thirteen.
+        AiPlayer* bottom = seat(table, 0);
+        bool counted = false;
+        const auto countsWhatIsLeft = [&] {
+            if (!controller()->getCurrentState().isOver() || !isShown(bottom) ||
+                !isShown(bottom->getCounterLabel())) {
+                return;
+            }
+            counted = true;
+            EXPECT_EQ(bottom->getCounterLabel()->getString(),
+                      std::to_string(controller()->getCurrentState().getCollection(0).getSize()))
+                << "the bottom seat's counter";
+        };
+        if (!playUntil(table, [&] {
+                countsWhatIsLeft();
+                return gameOverShown();
+            })) {
             ADD_FAILURE() << "the game did not end";
             return nullptr;
         }
-        return endShown(table) ? table : nullptr;
+        if (!endShown(table, countsWhatIsLeft)) {
+            return nullptr;
+        }
+        EXPECT_TRUE(counted) << "the bottom seat's counter never showed";
+        return table;
     }
 
     // Four sevens chop a Two, as the controller reports a play of seat 2.
@@ -366,30 +392,6 @@ INSTANTIATE_TEST_SUITE_P(Table, EveryMoment, ::testing::ValuesIn(moments), [](co
     std::replace(name.begin(), name.end(), '-', '_');
     return name;
 });
-
-// The seat-0 node stands hidden behind the user from the deal on; when it
-// takes the seat back at the end, its counter shows the cards the user is
-// left with, from the first frame it shows, never the deal's thirteen.
-TEST_F(TableLayoutTest, AtTheEndTheBottomSeatCountsTheCardsLeftFromItsFirstFrame) {
-    GameScene* table = openPlayable(PointMode::CountCard);
-    ASSERT_NE(table, nullptr);
-    hurry(table);
-    AiPlayer* bottom = seat(table, 0);
-    int checked = 0;
-    const auto counted = [&] {
-        if (controller()->getCurrentState().isOver() && isShown(bottom) &&
-            isShown(bottom->getCounterLabel())) {
-            ++checked;
-            EXPECT_EQ(bottom->getCounterLabel()->getString(),
-                      std::to_string(controller()->getCurrentState().getCollection(0).getSize()));
-        }
-    };
-    ASSERT_TRUE(playUntil(table, [&] {
-        counted();
-        return gameOverShown() && table->getContinueButton()->isVisible();
-    }));
-    EXPECT_GT(checked, 0);
-}
 
 // The drop-down menu at the user's turn, opened by a tap on its button where
 // it is drawn: it opens rightward under the button in the top left corner,

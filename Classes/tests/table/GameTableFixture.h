@@ -131,6 +131,12 @@ protected:
             if (!controller()->getCurrentState().isOver()) {
                 return true;
             }
+            // The instant win's own events go out first, its game over last
+            // (which pauses the controller), as before a press of continue;
+            // a restart ahead of them would be paused by that game over.
+            if (!stepUntil([] { return gameOverShown(); }, 600)) {
+                return false;
+            }
             table->restart();
             if (!stepUntil([&] { return !table->getControlPanel()->isDealing(); }, 600)) {
                 return false;

@@ -11,6 +11,7 @@
 #include "engine/thirteen/StateCommands.hpp"
 #include "engine/thirteen/StateEvents.hpp"
 #include "gui/core/EventDispatcher.hpp"
+#include "interfaces/home-scene/layer/BettingDialog.h"
 #include "interfaces/home-scene/layer/ExpandedMenu.h"
 #include "interfaces/home-scene/layer/StatisticsDialog.h"
 #include "stage/render/Sprite.h"
@@ -325,13 +326,27 @@ protected:
                 return nullptr;
             }
             AiPlayer* node = seat(table, moment.seat);
-            const bool turn = playUntil(table, [&] {
-                return node->getAvatarSprite()->isBorderShown() &&
-                       !engine::core::ControllerManager::getInstance()
-                            .getEventDispatcher()
-                            ->getNextEvent();
-            });
-            return turn ? table : nullptr;
+            const bool turn = playUntil(
+                table,
+                [&] {
+                    return gameOverShown() || (node->getAvatarSprite()->isBorderShown() &&
+                                               !engine::core::ControllerManager::getInstance()
+                                                    .getEventDispatcher()
+                                                    ->getNextEvent());
+                },
+                6000);
+            if (!turn || gameOverShown()) {
+                const auto& state = controller()->getCurrentState();
+                ADD_FAILURE() << "no turn of seat " << moment.seat << ": next seat "
+                              << state.getNextPlayerIndex() << ", over " << state.isOver()
+                              << ", paused " << controller()->isPaused() << ", user active "
+                              << table->getUserPlayer()->isTurnActive() << ", thinking "
+                              << controller()->isThinking() << ", waiting "
+                              << controller()->isWaiting() << ", border "
+                              << node->getAvatarSprite()->isBorderShown();
+                return nullptr;
+            }
+            return table;
         }
         case Reach::Chop: {
             GameScene* table = openPlayable(moment.mode);
@@ -396,8 +411,9 @@ INSTANTIATE_TEST_SUITE_P(Table, EveryMoment, ::testing::ValuesIn(moments), [](co
 // The drop-down menu at the user's turn, opened by a tap on its button where
 // it is drawn: it opens rightward under the button in the top left corner,
 // fully inside the window and under nothing; a tap outside closes it, and
-// the statistics button beside it then opens the statistics.
-TEST_F(TableLayoutTest, TheMenuOpensInsideTheWindowAboveTheTableAndStatisticsOpen) {
+// the statistics button beside it then opens the statistics; the sort and
+// betting buttons and an opponent's avatar answer where they are drawn.
+TEST_F(TableLayoutTest, TheMenuOpensInsideTheWindowAboveTheTableAndTheButtonsAnswer) {
     GameScene* table = openPlayable(PointMode::CountCard);
     ASSERT_NE(table, nullptr);
     ASSERT_TRUE(playUntil(table, [&] { return userToMove(table); }));
@@ -433,6 +449,26 @@ TEST_F(TableLayoutTest, TheMenuOpensInsideTheWindowAboveTheTableAndStatisticsOpe
     }
     EXPECT_NE(dynamic_cast<kartoval::StatisticsDialog*>(topDialog()), nullptr);
     snapshot("statistics");
+    topDialog()->hide();
+    for (int i = 0; i < 30; ++i) {
+        frame();
+    }
+    ASSERT_EQ(topDialog(), nullptr);
+
+    // The other buttons of the user's turn answer where they are drawn too.
+    kartoval::UserPlayer* user = table->getUserPlayer();
+    const unsigned order = user->getSortOrder();
+    tap(centreOf(table->getSortButton()));
+    EXPECT_EQ(user->getSortOrder(), (order + 1) % 3);
+    kartoval::AvatarSprite* face = seat(table, 2)->getAvatarSprite();
+    const size_t emotions = face->getEmotionNode()->getChildrenCount();
+    tap(centreOf(face->getPicture()));
+    EXPECT_EQ(face->getEmotionNode()->getChildrenCount(), emotions + 1) << "the angry face";
+    tap(centreOf(table->getBettingButton()));
+    for (int i = 0; i < 30; ++i) {
+        frame();
+    }
+    EXPECT_NE(dynamic_cast<kartoval::BettingDialog*>(topDialog()), nullptr);
 }
 
 } // namespace

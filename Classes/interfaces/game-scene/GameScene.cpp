@@ -113,8 +113,7 @@ stage::scenefile::LoaderLibrary* GameScene::createLoaderLibrary(PointMode mode) 
     LoaderLibrary* library = LoaderLibrary::createWithDefaults();
     registerEngineWidgetLoaders(library);
     // Texts open the fonts the files name through the alias map.
-    library->registerLoader("Text",
-                            ux::GenericLoader<stage::ui::Text, AliasedFontTextLoader>::loader());
+    library->registerLoader("Text", ux::GenericLoader<stage::ui::Text, AliasedFontTextLoader>::loader());
     library->registerLoader("ButtonEx",
                             ux::GenericLoader<ux::detail::ButtonEx, ux::ButtonLoader>::loader());
     library->registerLoader("GameScene", SceneFileLoader<GameScene>::loader(true, mode));
@@ -128,8 +127,7 @@ stage::scenefile::LoaderLibrary* GameScene::createLoaderLibrary(PointMode mode) 
     library->registerLoader("UserPlayer", SceneFileLoader<UserPlayer>::loader(mode));
     library->registerLoader("PlayCardContainer", SceneFileLoader<PlayCardContainer>::loader());
     library->registerLoader("CardSprite", SceneFileLoader<CardSprite>::loader());
-    library->registerLoader("CardSpriteCollection",
-                            SceneFileLoader<CardSpriteCollection>::loader());
+    library->registerLoader("CardSpriteCollection", SceneFileLoader<CardSpriteCollection>::loader());
     const char* seats[] = {"BottomPlayer", "RightPlayer", "TopPlayer", "LeftPlayer"};
     for (unsigned int seat = 0; seat < 4; ++seat) {
         library->registerLoader(seats[seat], SceneFileLoader<AiPlayer>::loader(seat, mode));
@@ -236,10 +234,9 @@ void GameScene::onNodeLoaded(stage::Node* /*node*/, stage::scenefile::NodeLoader
     if (deck_) {
         deck_->setUserPlayer(getUserPlayer());
     }
-    for (stage::Node* node :
-         {static_cast<stage::Node*>(fastPlayButton_), static_cast<stage::Node*>(luckyStarButton_),
-          static_cast<stage::Node*>(continueButton_), static_cast<stage::Node*>(gameOverButton_),
-          static_cast<stage::Node*>(sortButton_)}) {
+    for (stage::Node* node : {static_cast<stage::Node*>(fastPlayButton_), static_cast<stage::Node*>(luckyStarButton_),
+                              static_cast<stage::Node*>(continueButton_), static_cast<stage::Node*>(gameOverButton_),
+                              static_cast<stage::Node*>(sortButton_)}) {
         setShown(node, false);
     }
     if (userController_) {
@@ -263,11 +260,13 @@ bool GameScene::assignMember(stage::Ref* target, std::string_view name, stage::N
         const char* member;
         Button** button;
     };
-    const Binding buttons[] = {
-        {"buttonMenu_", &buttonMenu_},          {"continueButton_", &continueButton_},
-        {"gameOverButton_", &gameOverButton_},  {"fastPlayButton_", &fastPlayButton_},
-        {"sortButton_", &sortButton_},          {"bettingButton_", &bettingButton_},
-        {"luckyStarButton_", &luckyStarButton_}};
+    const Binding buttons[] = {{"buttonMenu_", &buttonMenu_},
+                               {"continueButton_", &continueButton_},
+                               {"gameOverButton_", &gameOverButton_},
+                               {"fastPlayButton_", &fastPlayButton_},
+                               {"sortButton_", &sortButton_},
+                               {"bettingButton_", &bettingButton_},
+                               {"luckyStarButton_", &luckyStarButton_}};
     for (const Binding& binding : buttons) {
         if (isMemberNamed(binding.member, name)) {
             return bindMember<Button>(*binding.button, node, ClassName, name);
@@ -376,8 +375,8 @@ void GameScene::resume() {
     setShown(bettingLabel_, pointMode_ == PointMode::CountCard);
     setShown(rankingBoard_, pointMode_ == PointMode::Score);
     if (pointMode_ == PointMode::CountCard && bettingLabel_) {
-        bettingLabel_->setString(formatMoney(
-            getBettingMoney(static_cast<int>(ux::get<data::ChosenTableInfo>())), false));
+        bettingLabel_->setString(
+            formatMoney(getBettingMoney(static_cast<int>(ux::get<data::ChosenTableInfo>())), false));
     }
 }
 
@@ -465,8 +464,7 @@ void GameScene::registerEvents() {
                 return;
             }
             specialSprite->stopActionByTag(BannerTag);
-            auto* fade =
-                stage::Sequence::create({stage::FadeOut::create(1), stage::Hide::create()});
+            auto* fade = stage::Sequence::create({stage::FadeOut::create(1), stage::Hide::create()});
             fade->setTag(BannerTag);
             specialSprite->runAction(fade);
         },
@@ -482,11 +480,11 @@ void GameScene::newGame() {
     if (controlPanel_) {
         controlPanel_->setSpeedMultiplier(ControlPanel::FastForwardKey, 1.0f);
     }
-    for (stage::Node* node :
-         {static_cast<stage::Node*>(gameOverButton_), static_cast<stage::Node*>(continueButton_),
-          static_cast<stage::Node*>(gameOverSprite.get()),
-          static_cast<stage::Node*>(dutmuSprite.get()),
-          static_cast<stage::Node*>(specialSprite.get())}) {
+    for (stage::Node* node : {static_cast<stage::Node*>(gameOverButton_),
+                              static_cast<stage::Node*>(continueButton_),
+                              static_cast<stage::Node*>(gameOverSprite.get()),
+                              static_cast<stage::Node*>(dutmuSprite.get()),
+                              static_cast<stage::Node*>(specialSprite.get())}) {
         if (node) {
             node->stopActionByTag(ShowTag);
             node->setVisible(false);
@@ -518,8 +516,7 @@ void GameScene::showAfter(stage::Node* node, float seconds) {
         return;
     }
     node->stopActionByTag(ShowTag);
-    auto* show =
-        stage::Sequence::create({stage::DelayTime::create(seconds), stage::Show::create()});
+    auto* show = stage::Sequence::create({stage::DelayTime::create(seconds), stage::Show::create()});
     show->setTag(ShowTag);
     node->runAction(show);
 }
@@ -540,7 +537,8 @@ void GameScene::gameOver() {
                 chips = balance;
             },
             0u);
-        const long long stake = getBettingMoney(static_cast<int>(ux::get<data::ChosenTableInfo>()));
+        const long long stake =
+            getBettingMoney(static_cast<int>(ux::get<data::ChosenTableInfo>()));
         stage::Node* chosen = continueButton_;
         if (chips < stake) {
             setShown(gameOverSprite.get(), true);

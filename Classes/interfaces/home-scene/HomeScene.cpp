@@ -15,9 +15,9 @@
 #include "common/WaitingDialog.h"
 #include "components/DataIds.h"
 #include "components/Preferences.h"
+#include "config/WebService.h"
 #include "config/Config.h"
 #include "config/RemoteLinks.h"
-#include "config/WebService.h"
 #include "interfaces/home-scene/PromotionQueue.h"
 #include "interfaces/home-scene/RemoteConfigHandler.h"
 #include "interfaces/home-scene/TableEntry.h"
@@ -32,17 +32,17 @@
 #include "interfaces/home-scene/layer/RewardedVideo.h"
 #include "services/AdsInterface.h"
 #include "services/ServiceLocator.h"
-#include "stage/actions/CompositeActions.h"
 #include "stage/actions/InstantActions.h"
-#include "stage/actions/IntervalActions.h"
 #include "stage/base/Log.h"
 #include "stage/events/EventDispatcher.h"
-#include "stage/render/Scale9Sprite.h"
 #include "stage/render/Sprite.h"
+#include "stage/scenefile/DefaultLoaders.h"
 #include "stage/render/TransitionFade.h"
 #include "stage/scene/Director.h"
 #include "stage/scene/Scene.h"
-#include "stage/scenefile/DefaultLoaders.h"
+#include "stage/actions/CompositeActions.h"
+#include "stage/actions/IntervalActions.h"
+#include "stage/render/Scale9Sprite.h"
 #include "stage/ui/Button.h"
 #include "stage/ui/ControlButton.h"
 #include "stage/ui/Text.h"
@@ -90,8 +90,7 @@ stage::Scene* HomeScene::readScene() {
 
 void HomeScene::openScene() {
     if (stage::Scene* scene = readScene()) {
-        stage::Director::getInstance().replaceScene(
-            stage::TransitionFade::create(FadeSeconds, scene));
+        stage::Director::getInstance().replaceScene(stage::TransitionFade::create(FadeSeconds, scene));
     }
 }
 
@@ -120,11 +119,13 @@ void HomeScene::onStoredValue(unsigned dataId, const std::string& key, const std
     try {
         if (dataId == data::Language) {
             updateButtonPlay(static_cast<Language>(ux::DataTraits<int>::load(value)));
-        } else if (dataId == data::Money && key == ux::DataFormat<unsigned int>::createKey(0u)) {
+        } else if (dataId == data::Money &&
+                   key == ux::DataFormat<unsigned int>::createKey(0u)) {
             updateMoneyLabel(ux::DataTraits<long long>::load(value));
         }
     } catch (const std::exception&) {
-        stage::logAt(stage::LogLevel::Warning, "Home scene: stored value %u is unreadable", dataId);
+        stage::logAt(stage::LogLevel::Warning, "Home scene: stored value %u is unreadable",
+                     dataId);
     }
 }
 
@@ -287,8 +288,7 @@ void HomeScene::onPlayCasinoButtonPressed() {
 void HomeScene::abandonUnfinishedGame() {
     const long long penalty = abandonPenalty();
     ux::getAndSet<data::MoneyInfo>(
-        [penalty](long long& balance) { balance = std::max(0LL, addChips(balance, -penalty)); },
-        0u);
+        [penalty](long long& balance) { balance = std::max(0LL, addChips(balance, -penalty)); }, 0u);
     ux::set<data::CountCardGameWaitingInfo>(false);
 }
 
@@ -341,7 +341,8 @@ void HomeScene::onFreeChipVideoEnded(bool rewarded) {
         return;
     }
     ux::getAndSet<data::MoneyInfo>(
-        [](long long& balance) { balance = addChips(balance, FreeChipAmount); }, 0u);
+        [](long long& balance) { balance = addChips(balance, FreeChipAmount); },
+        0u);
     showReceivedChipsNotice(FreeChipAmount, ux::dialog::Dialog::TopLevel);
 }
 
@@ -415,8 +416,7 @@ void HomeScene::prepareCrossPromotionButton() {
     const bool small = package == ResourcesPackage::Iphone;
     crossPromotionBtn_->setPreferredSize(small ? stage::Size(100, 100) : stage::Size(25, 25));
     for (State state : {State::Normal, State::Highlighted, State::Disabled, State::Selected}) {
-        if (stage::Scale9Sprite* background =
-                crossPromotionBtn_->getBackgroundSpriteForState(state)) {
+        if (stage::Scale9Sprite* background = crossPromotionBtn_->getBackgroundSpriteForState(state)) {
             background->setScale(small ? 0.5f : 2.0f);
         }
     }
@@ -437,9 +437,7 @@ void HomeScene::onPromotionButtonPressed() {
 stage::ui::ControlHandler HomeScene::resolveControlSelector(stage::Ref* /*target*/,
                                                             std::string_view selector) {
     if (selector == "onPromotionButtonPressed") {
-        return [this](stage::Ref*, stage::ui::ControlEvent) {
-            onPromotionButtonPressed();
-        };
+        return [this](stage::Ref*, stage::ui::ControlEvent) { onPromotionButtonPressed(); };
     }
     return {};
 }

@@ -13,13 +13,13 @@
 // scene that is gone is never called.
 
 #include "UXDataHandler.h"
-#include "UXUiWidgetLoader.h"
 #include "common/LanguageSwitcher.h"
 #include "interfaces/SceneBase.h"
 #include "services/LivenessToken.h"
 #include "stage/base/Ref.h"
 #include "stage/events/EventListener.h"
 #include "stage/scenefile/OwnerHooks.h"
+#include "UXUiWidgetLoader.h"
 
 #include <deque>
 #include <memory>

@@ -8,15 +8,10 @@
 // through the main-thread queue, so the loops below step frames (bounded)
 // until the table reaches the moment they wait for.
 
-#include "UXData.h"
 #include "common/LanguageSwitcher.h"
 #include "components/DataIds.h"
 #include "components/FileCipher.h"
 #include "components/Preferences.h"
-#include "engine/thirteen/State.hpp"
-#include "gui/core/ControllerManager.hpp"
-#include "gui/core/EventDispatcher.hpp"
-#include "gui/thirteen/ThirteenController.hpp"
 #include "interfaces/game-scene/ControlPanel.h"
 #include "interfaces/game-scene/GameScene.h"
 #include "interfaces/game-scene/nodes/CardSprite.h"
@@ -33,6 +28,11 @@
 #include "stage/render/SpriteFrameCache.h"
 #include "stage/scene/Director.h"
 #include "stage/ui/Button.h"
+#include "UXData.h"
+#include "engine/thirteen/State.hpp"
+#include "gui/core/ControllerManager.hpp"
+#include "gui/core/EventDispatcher.hpp"
+#include "gui/thirteen/ThirteenController.hpp"
 
 #include <cstdlib>
 #include <filesystem>
@@ -60,8 +60,7 @@ protected:
         stage_.emplace(stage::Size{width, height}, package.contentScale);
         ASSERT_TRUE(stage_->ready()) << "no EGL surfaceless context";
         for (const resourcetest::SheetFrames& sheet : resourcetest::readManifestSheets()) {
-            ASSERT_TRUE(
-                stage::SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet.plist));
+            ASSERT_TRUE(stage::SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet.plist));
         }
         cipher_.setKeys("", "", "the table tests' save key");
         launch();
@@ -114,13 +113,11 @@ protected:
             return nullptr;
         }
         bool began = false;
-        const bool dealt = stepUntil(
-            [&] {
-                began = began || table->getControlPanel()->isDealing();
-                return began && !table->getControlPanel()->isDealing() &&
-                       store_->getLastSavedGame(mode) != nullptr;
-            },
-            600);
+        const bool dealt = stepUntil([&] {
+            began = began || table->getControlPanel()->isDealing();
+            return began && !table->getControlPanel()->isDealing() &&
+                   store_->getLastSavedGame(mode) != nullptr;
+        }, 600);
         return dealt ? table : nullptr;
     }
 

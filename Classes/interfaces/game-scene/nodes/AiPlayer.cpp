@@ -43,9 +43,9 @@ constexpr std::array<stage::Vec2, 4> SeatAnchors = {
     stage::Vec2{0.5f, 0.0f}, stage::Vec2{1.0f, 0.5f}, stage::Vec2{0.5f, 1.0f},
     stage::Vec2{0.0f, 0.5f}};
 
-constexpr std::array<const char*, 4> SeatFiles = {"game-scene/BottomPlayer",
-                                                  "game-scene/RightPlayer", "game-scene/TopPlayer",
-                                                  "game-scene/LeftPlayer"};
+constexpr std::array<const char*, 4> SeatFiles = {
+    "game-scene/BottomPlayer", "game-scene/RightPlayer", "game-scene/TopPlayer",
+    "game-scene/LeftPlayer"};
 
 std::vector<CardCollection> specialPiecesOf(PointMode mode, const CardCollection& hand) {
     using namespace engine::thirteen;
@@ -113,8 +113,7 @@ void AiPlayer::onNodeLoaded(stage::Node* /*node*/, stage::scenefile::NodeLoader*
     }
     avatarSprite_ = AvatarSprite::chooseForMode(avatarSprite_, moneyAvatarSprite_, getPointMode());
     if (cardSpriteCollection_) {
-        cardSpriteCollection_->setMaxWidth(0.7f *
-                                           stage::Director::getInstance().getWinSize().width);
+        cardSpriteCollection_->setMaxWidth(0.7f * stage::Director::getInstance().getWinSize().width);
         cardSpriteCollection_->setMaxDelta(18);
         cardSpriteCollection_->setVisible(false);
     }
@@ -524,8 +523,7 @@ void AiPlayer::updateStoredMoney() {
 
 void AiPlayer::onStoredValueWritten(unsigned int id, const std::string& value) {
     if (id == data::CardBackStyle) {
-        updateCounterBackground(
-            static_cast<unsigned int>(std::strtoul(value.c_str(), nullptr, 10)));
+        updateCounterBackground(static_cast<unsigned int>(std::strtoul(value.c_str(), nullptr, 10)));
     } else if (id == data::ShowCardCounts) {
         updateRemainingCards(value == "1" || value == "true");
     }

@@ -116,8 +116,7 @@ private:
     void updateStoredMoney();
     void removePointsLabels();
     void finished(unsigned int seat, engine::thirteen::PlayerRanking ranking,
-                  engine::thirteen::InstantWin instantWin,
-                  const engine::core::CardCollection& hand);
+                  engine::thirteen::InstantWin instantWin, const engine::core::CardCollection& hand);
     void updateRankingState(engine::thirteen::PlayerRanking ranking,
                             engine::thirteen::InstantWin instantWin,
                             const engine::core::CardCollection& hand);

@@ -4,10 +4,10 @@
 #include "UXUiWidgetCallback.h"
 #include "adapter/PlayerProfile.h"
 #include "common/BindMember.h"
-#include "common/Emotion.h"
-#include "common/EmotionUtils.h"
 #include "common/Money.h"
 #include "common/MultilingualLabel.h"
+#include "common/Emotion.h"
+#include "common/EmotionUtils.h"
 #include "stage/base/Value.h"
 #include "stage/render/Scale9Sprite.h"
 #include "stage/render/Sprite.h"
@@ -79,7 +79,8 @@ bool AvatarSprite::isBorderShown() const {
 }
 
 void AvatarSprite::onAvatarButtonPressed() {
-    EmotionUtils::showEmotionSprite(*emotions::Angry, emotionNode_, stage::Vec2(), EmotionSeconds);
+    EmotionUtils::showEmotionSprite(*emotions::Angry, emotionNode_, stage::Vec2(),
+                                    EmotionSeconds);
 }
 
 void AvatarSprite::onNodeLoaded(stage::Node* /*node*/, stage::scenefile::NodeLoader* /*loader*/) {

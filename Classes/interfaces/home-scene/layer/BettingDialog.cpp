@@ -114,7 +114,8 @@ int BettingDialog::tableIndexOf(std::string_view name) {
     return static_cast<int>(TablesPerRoom) * (room - '1') + (table - '1');
 }
 
-void BettingDialog::onNodeLoaded(stage::Node* /*node*/, stage::scenefile::NodeLoader* /*loader*/) {}
+void BettingDialog::onNodeLoaded(stage::Node* /*node*/,
+                                 stage::scenefile::NodeLoader* /*loader*/) {}
 
 bool BettingDialog::assignMember(stage::Ref* target, std::string_view name, stage::Node* node) {
     if (target != this) {

@@ -3,11 +3,12 @@
 // the user's statistics by ranking, the opponents' profiles and chips, the
 // game counter and the twos-chopped count.
 
+#include "table/GameTableFixture.h"
+
 #include "components/GameData.h"
 #include "engine/thirteen/StateEvents.hpp"
 #include "gui/core/EventDispatcher.hpp"
 #include "interfaces/game-scene/nodes/AiPlayer.h"
-#include "table/GameTableFixture.h"
 
 #include <set>
 
@@ -49,24 +50,18 @@ TEST_F(GameFlow, SavesAfterTheDealAndEveryMoveAndCountsTheGames) {
     for (int moves = 0; moves < 3 && !controller()->getCurrentState().isOver(); ++moves) {
         const auto before = handsOf(controller()->getCurrentState()) +
                             std::to_string(controller()->getCurrentState().getNextPlayerIndex());
-        ASSERT_TRUE(stepUntil(
-            [&] {
-                auto* user = table->getUserPlayer();
-                if (user->isTurnActive() && !dispatcher().getNextEvent() &&
-                    controller()->getCurrentState().getNextPlayerIndex() ==
-                        user->getPlayerIndex()) {
-                    const auto legal = user->getLegalMoves();
-                    const auto& move = legal.size() > 1 ? legal[1] : legal[0];
-                    move.getCollection().isEmpty() ? user->pass()
-                                                   : user->play(move.getCollection());
-                }
-                return handsOf(controller()->getCurrentState()) +
-                               std::to_string(
-                                   controller()->getCurrentState().getNextPlayerIndex()) !=
-                           before &&
-                       !dispatcher().getNextEvent();
-            },
-            3000));
+        ASSERT_TRUE(stepUntil([&] {
+            auto* user = table->getUserPlayer();
+            if (user->isTurnActive() && !dispatcher().getNextEvent() &&
+                controller()->getCurrentState().getNextPlayerIndex() == user->getPlayerIndex()) {
+                const auto legal = user->getLegalMoves();
+                const auto& move = legal.size() > 1 ? legal[1] : legal[0];
+                move.getCollection().isEmpty() ? user->pass() : user->play(move.getCollection());
+            }
+            return handsOf(controller()->getCurrentState()) +
+                       std::to_string(controller()->getCurrentState().getNextPlayerIndex()) !=
+                   before && !dispatcher().getNextEvent();
+        }, 3000));
         saved = store_->getLastSavedGame(PointMode::CountCard);
         ASSERT_NE(saved, nullptr);
         EXPECT_EQ(handsOf(*saved->getThirteenState()), handsOf(controller()->getCurrentState()));
@@ -115,14 +110,10 @@ TEST_F(GameFlow, StatisticsByTheUsersRanking) {
         int wins, losses, instantWins;
     };
     const Case cases[] = {
-        {PlayerRanking::First, 1, 0, 0},
-        {PlayerRanking::Second, 0, 1, 0},
-        {PlayerRanking::Third, 0, 1, 0},
-        {PlayerRanking::Last, 0, 1, 0},
-        {PlayerRanking::InstantWinner, 0, 0, 1},
-        {PlayerRanking::InstantLoser, 0, 1, 0},
-        {PlayerRanking::FirstWithFreeze, 1, 0, 0},
-        {PlayerRanking::Frozen, 0, 1, 0},
+        {PlayerRanking::First, 1, 0, 0},          {PlayerRanking::Second, 0, 1, 0},
+        {PlayerRanking::Third, 0, 1, 0},          {PlayerRanking::Last, 0, 1, 0},
+        {PlayerRanking::InstantWinner, 0, 0, 1},  {PlayerRanking::InstantLoser, 0, 1, 0},
+        {PlayerRanking::FirstWithFreeze, 1, 0, 0}, {PlayerRanking::Frozen, 0, 1, 0},
         {PlayerRanking::FrozenCompensating, 0, 1, 0},
     };
     for (const Case& each : cases) {
@@ -134,8 +125,7 @@ TEST_F(GameFlow, StatisticsByTheUsersRanking) {
             0u, each.ranking, engine::thirteen::InstantWin::None, CardCollection()));
         EXPECT_EQ(ux::get<data::WinsInfo>() - wins, static_cast<unsigned>(each.wins));
         EXPECT_EQ(ux::get<data::LossesInfo>() - losses, static_cast<unsigned>(each.losses));
-        EXPECT_EQ(ux::get<data::InstantWinsInfo>() - instant,
-                  static_cast<unsigned>(each.instantWins));
+        EXPECT_EQ(ux::get<data::InstantWinsInfo>() - instant, static_cast<unsigned>(each.instantWins));
     }
     // Another seat's finish counts nothing.
     const unsigned losses = ux::get<data::LossesInfo>();

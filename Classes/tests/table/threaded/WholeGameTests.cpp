@@ -3,6 +3,8 @@
 // three computer seats think on the controller's threads; frames run on the
 // virtual clock until the game is over, then continue starts the next deal.
 
+#include "table/GameTableFixture.h"
+
 #include "engine/thirteen/StateEvents.hpp"
 #include "gui/core/EventDispatcher.hpp"
 #include "gui/core/StateListenerList.hpp"
@@ -10,9 +12,8 @@
 #include "interfaces/game-scene/nodes/AvatarSprite.h"
 #include "interfaces/game-scene/nodes/FinishingAnimation.h"
 #include "interfaces/game-scene/nodes/PlayCardContainer.h"
-#include "interfaces/game-scene/nodes/RankingBoard.h"
 #include "stage/render/Sprite.h"
-#include "table/GameTableFixture.h"
+#include "interfaces/game-scene/nodes/RankingBoard.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,18 +38,23 @@ public:
             [this](unsigned, const Array<CardCollection>&) { ids.push_back(0); }, last);
         list_.addListener<RoundOpeningListener>(
             [this](unsigned, const CardCollection&) { ids.push_back(1); }, last);
-        list_.addListener<NextTurnListener>([this](unsigned, bool, const CardCollection&,
-                                                   const CardCollection&) { ids.push_back(2); },
-                                            last);
-        list_.addListener<PlayListener>([this](unsigned, const CardCollection&,
-                                               const CardCollection&,
-                                               const CardCollection&) { ids.push_back(3); },
+        list_.addListener<NextTurnListener>(
+            [this](unsigned, bool, const CardCollection&, const CardCollection&) {
+                ids.push_back(2);
+            },
+            last);
+        list_.addListener<PlayListener>(
+            [this](unsigned, const CardCollection&, const CardCollection&, const CardCollection&) {
+                ids.push_back(3);
+            },
+            last);
+        list_.addListener<PassListener>([this](unsigned, const CardCollection&) { ids.push_back(4); },
                                         last);
-        list_.addListener<PassListener>(
-            [this](unsigned, const CardCollection&) { ids.push_back(4); }, last);
-        list_.addListener<FinishedListener>([this](unsigned, PlayerRanking, InstantWin,
-                                                   const CardCollection&) { ids.push_back(5); },
-                                            last);
+        list_.addListener<FinishedListener>(
+            [this](unsigned, PlayerRanking, InstantWin, const CardCollection&) {
+                ids.push_back(5);
+            },
+            last);
         list_.addListener<PointsChangedListener>(
             [this](unsigned, float, float, const State&) { ids.push_back(6); }, last);
         list_.addListener<GameOverListener>([this] { ids.push_back(7); }, last);
@@ -81,9 +87,7 @@ protected:
     bool playToTheEnd(GameScene* table) {
         for (int frames = 0; frames < 60000; ++frames) {
             if (controller() && controller()->getCurrentState().isOver() &&
-                !engine::core::ControllerManager::getInstance()
-                     .getEventDispatcher()
-                     ->getNextEvent()) {
+                !engine::core::ControllerManager::getInstance().getEventDispatcher()->getNextEvent()) {
                 return true;
             }
             UserPlayer* user = table->getUserPlayer();
@@ -120,8 +124,9 @@ TEST_F(WholeGame, PlaysToTheEndAndContinuesWithEveryEventInOrder) {
     // Deals are random: a rare instant win ends a game before anyone plays,
     // so the table plays on until the user has played a game by touch.
     for (int game = 1; game <= 4; ++game) {
-        ASSERT_TRUE(stepUntil(
-            [&] { return dealt(table) && std::count(log.ids.begin(), log.ids.end(), 0) == game; }));
+        ASSERT_TRUE(stepUntil([&] {
+            return dealt(table) && std::count(log.ids.begin(), log.ids.end(), 0) == game;
+        }));
         const auto gameStart = std::find(log.ids.rbegin(), log.ids.rend(), 0).base() - 1;
         const std::ptrdiff_t startIndex = gameStart - log.ids.begin();
         ASSERT_TRUE(playToTheEnd(table));
@@ -168,8 +173,9 @@ TEST_F(WholeGame, LeavingTheTableLeavesNothingRegistered) {
         frame();
     }
     // Home is a plain scene here: the table's exit is what is measured.
-    GameScene::setHomeOpener(
-        [] { stage::Director::getInstance().replaceScene(stage::Scene::create()); });
+    GameScene::setHomeOpener([] {
+        stage::Director::getInstance().replaceScene(stage::Scene::create());
+    });
     table->onBackButtonPressed();
     for (int i = 0; i < 5; ++i) {
         frame();
@@ -189,8 +195,9 @@ TEST_F(WholeGame, LeavingTheTableLeavesNothingRegistered) {
 }
 
 TEST_F(WholeGame, TwentyTableSwitchesInARow) {
-    GameScene::setHomeOpener(
-        [] { stage::Director::getInstance().replaceScene(stage::Scene::create()); });
+    GameScene::setHomeOpener([] {
+        stage::Director::getInstance().replaceScene(stage::Scene::create());
+    });
     for (int round = 0; round < 20; ++round) {
         GameScene* table = open(true, round % 2 ? PointMode::Score : PointMode::CountCard);
         ASSERT_NE(table, nullptr);
@@ -349,8 +356,7 @@ TEST_F(TableSnapshot, FourMomentsOfAGame) {
     // The raised card's top strip stands above the others, over the felt.
     const stage::Rect lifted = worldRectOf(raised);
     const stage::Color4B top = mean(*turnImage, {lifted.origin.x + 2, lifted.getMaxY() - 10, 6, 6});
-    EXPECT_GT(top.r + top.g + top.b, 3 * 140)
-        << "the raised card's top, far brighter than the felt";
+    EXPECT_GT(top.r + top.g + top.b, 3 * 140) << "the raised card's top, far brighter than the felt";
 
     // 3. A chop: four sevens on a Two, as the controller would report it.
     auto& dispatcher = *engine::core::ControllerManager::getInstance().getEventDispatcher();
@@ -377,15 +383,13 @@ TEST_F(TableSnapshot, FourMomentsOfAGame) {
     }
     auto overImage = snapshot("table-4-game-over.png");
     const stage::Rect button = worldRectOf(table->getContinueButton());
-    const stage::Color4B green =
-        mean(*overImage, {button.origin.x + 6, button.origin.y + 4, 12, 8});
+    const stage::Color4B green = mean(*overImage, {button.origin.x + 6, button.origin.y + 4, 12, 8});
     EXPECT_GT(green.g, green.r + 30) << "the green continue button";
     unsigned pictures = 0;
     for (unsigned seat = 1; seat < 4; ++seat) {
         auto* computer = dynamic_cast<kartoval::AiPlayer*>(table->getPlayer(seat));
         kartoval::FinishingAnimation* finish = computer->getFinishingAnimation();
-        if (finish->isVisible() && finish->getStatusSprite() &&
-            finish->getStatusSprite()->isVisible()) {
+        if (finish->isVisible() && finish->getStatusSprite() && finish->getStatusSprite()->isVisible()) {
             ++pictures;
             // The ribbon's middle, away from its transparent ends.
             const stage::Rect picture = worldRectOf(finish->getStatusSprite());

@@ -6,6 +6,7 @@
 #include "stage/base/Log.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
@@ -269,6 +270,25 @@ TEST_F(DataLayer, HandlersThatComeAndGoWithinOneDispatchLeaveNoTrace) {
     EXPECT_EQ(journal, (std::vector<std::string>{}));
     ux::set<Count>(2);
     EXPECT_EQ(journal, (std::vector<std::string>{"mover:save 3=2"}));
+}
+
+// An object made before the data layer is first used, which makes a handler
+// later, is destroyed at exit after everything made after it: its handler
+// must still find the registry when it leaves. The process that exits here
+// is a fresh one, in which nothing else has used the data layer yet.
+TEST(DataLayerExitDeathTest, AHandlerOfAnObjectMadeFirstLeavesCleanlyAtExit) {
+    EXPECT_EXIT(
+        {
+            struct Owner {
+                std::unique_ptr<DataHandler> handler;
+            };
+            static Owner owner;
+            owner.handler = std::make_unique<DataHandler>(0);
+            owner.handler->setCallback([](unsigned, const std::string&, const std::string&) {});
+            ux::set<Count>(1);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(DataTraits, IntegerParsesFollowTheStandardConversions) {

@@ -236,6 +236,29 @@ TEST_F(ButtonExTest, ACloneKeepsTheZoomDurationButNotTheTint) {
     EXPECT_TRUE(copy->hasNormalTexture());
 }
 
+// The clone copies the touch listener; it must report the clone's own touch,
+// while the source lives and after it is gone.
+TEST_F(ButtonExTest, ACloneHearsItsOwnTouchesWhetherOrNotTheSourceLives) {
+    std::vector<stage::Vec2> heard;
+    button->setTouchBeganCallback([&](stage::Touch* touch, stage::Event* event) {
+        ASSERT_NE(touch, nullptr);
+        EXPECT_NE(event, nullptr);
+        heard.push_back(touch->getLocation());
+    });
+    const stage::RefPtr<ButtonEx> copy(dynamic_cast<ButtonEx*>(button->clone()));
+    ASSERT_NE(copy, nullptr);
+    copy->setPosition({300, 100});
+    scene->addChild(copy.get());
+    runFrames(1);
+    tap({300, 100});
+    ASSERT_EQ(heard, (std::vector<stage::Vec2>{{300, 100}}));
+
+    button->removeFromParent(); // only the scene held it: it is gone now
+    button = nullptr;
+    tap({300, 110});
+    EXPECT_EQ(heard, (std::vector<stage::Vec2>{{300, 100}, {300, 110}}));
+}
+
 TEST_F(ButtonExTest, TheDefaultHitTesterIncludesTheEdges) {
     const auto& tester = ButtonEx::getDefaultHitTester();
     EXPECT_EQ(&tester, &ButtonEx::getDefaultHitTester());

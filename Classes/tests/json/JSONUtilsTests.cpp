@@ -158,7 +158,8 @@ stage::Array* arrayOf(std::initializer_list<stage::Ref*> objects) {
     return array;
 }
 
-stage::Dictionary* dictionaryOf(std::initializer_list<std::pair<const char*, stage::Ref*>> entries) {
+stage::Dictionary* dictionaryOf(
+    std::initializer_list<std::pair<const char*, stage::Ref*>> entries) {
     stage::Dictionary* dictionary = stage::Dictionary::create();
     for (const auto& [key, object] : entries) {
         dictionary->setObject(object, key);
@@ -195,12 +196,13 @@ TEST(JSONUtilsWrite, BoxedContainersInEveryKind) {
         {"empty containers", arrayOf({arrayOf({}), dictionaryOf({})}), "[[],{}]"},
         {"an empty dictionary", dictionaryOf({}), "{}"},
         {"an empty array", arrayOf({}), "[]"},
-        {"an object of another class is left out", arrayOf({integer(1), stage::Array::create(),
-                                                            stage::Node::create(), integer(2)}),
+        {"an object of another class is left out",
+         arrayOf({integer(1), stage::Array::create(), stage::Node::create(), integer(2)}),
          "[1,[],2]"},
         {"only what is left out: empty", dictionaryOf({{"node", stage::Node::create()}}), ""},
         {"a nested container that writes nothing is left out",
-         dictionaryOf({{"inner", dictionaryOf({{"node", stage::Node::create()}})}, {"n", integer(5)}}),
+         dictionaryOf(
+             {{"inner", dictionaryOf({{"node", stage::Node::create()}})}, {"n", integer(5)}}),
          R"({"n":5})"},
     };
     for (const auto& row : rows) {

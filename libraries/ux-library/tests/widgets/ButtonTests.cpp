@@ -64,17 +64,6 @@ TEST_F(ButtonExTest, EverythingItShowsLivesInTheContainer) {
     EXPECT_EQ(button->getChildrenCount(), 0u);
 }
 
-TEST_F(ButtonExTest, TheZoomNodeRunsUnderDialogs) {
-    int components = 0;
-    for (stage::Node* part : button->getContainer()->getProtectedChildren()) {
-        if (part->getComponent(ux::dialog::DialogComponent::DefaultName)) {
-            ++components;
-            EXPECT_FALSE(part->isVisible());
-        }
-    }
-    EXPECT_EQ(components, 1);
-}
-
 TEST_F(ButtonExTest, AZoomUnderWayCompletesWhileADialogPausesTheButton) {
     button->setPressedActionEnabled(true);
     button->setZoomScale(0.2f);

@@ -41,12 +41,26 @@ using Double = Boxed<double>;
 using Bool = Boxed<bool>;
 using String = Boxed<std::string>;
 
-class Array : public Ref {
+// What the array and the dictionary share: they hold retained objects.
+template <typename Held>
+class ObjectContainer : public Ref {
 public:
-    using Objects = std::vector<RefPtr<Ref>>;
+    using Objects = Held;
 
-    static Array* create() { return stage::create<Array>(); }
     bool init() { return true; }
+    void removeAllObjects() { objects_.clear(); }
+    size_t count() const { return objects_.size(); }
+    bool empty() const { return objects_.empty(); }
+    typename Objects::const_iterator begin() const { return objects_.begin(); }
+    typename Objects::const_iterator end() const { return objects_.end(); }
+
+protected:
+    Objects objects_;
+};
+
+class Array : public ObjectContainer<std::vector<RefPtr<Ref>>> {
+public:
+    static Array* create() { return stage::create<Array>(); }
 
     // Appends the object, retained; a null object is refused (logged).
     void addObject(Ref* object);
@@ -54,23 +68,12 @@ public:
     Ref* getObjectAtIndex(size_t index) const;
     // Nothing outside the array.
     void removeObjectAtIndex(size_t index);
-    void removeAllObjects() { objects_.clear(); }
-
-    size_t count() const { return objects_.size(); }
-    bool empty() const { return objects_.empty(); }
-    Objects::const_iterator begin() const { return objects_.begin(); }
-    Objects::const_iterator end() const { return objects_.end(); }
-
-private:
-    Objects objects_;
 };
 
-class Dictionary : public Ref {
+// Iterates (key, object) in ascending key order.
+class Dictionary : public ObjectContainer<std::map<std::string, RefPtr<Ref>>> {
 public:
-    using Objects = std::map<std::string, RefPtr<Ref>>;
-
     static Dictionary* create() { return stage::create<Dictionary>(); }
-    bool init() { return true; }
 
     // Puts the object under the key, retained, in place of what the key
     // held; a null object is refused (logged).
@@ -78,18 +81,8 @@ public:
     // Null when the key holds nothing.
     Ref* objectForKey(const std::string& key) const;
     void removeObjectForKey(const std::string& key) { objects_.erase(key); }
-    void removeAllObjects() { objects_.clear(); }
     // In ascending order.
     std::vector<std::string> allKeys() const;
-
-    size_t count() const { return objects_.size(); }
-    bool empty() const { return objects_.empty(); }
-    // (key, object) in ascending key order.
-    Objects::const_iterator begin() const { return objects_.begin(); }
-    Objects::const_iterator end() const { return objects_.end(); }
-
-private:
-    Objects objects_;
 };
 
 } // namespace stage

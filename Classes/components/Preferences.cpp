@@ -15,8 +15,8 @@
 namespace kartoval {
 namespace {
 
-using engine::thirteen::PointMode;
 using nlohmann::json;
+using engine::thirteen::PointMode;
 
 // How a stored text must read for its id, and what answers while there is none.
 enum class Kind { Refused, Text, Bool, Unsigned, Int, LongLong };
@@ -30,45 +30,45 @@ struct IdRule {
 // Ids 12 (memory only) and 19 (chip balances) have rules of their own; ids
 // 27, 28, 31, 32 and 34 have defaults and no typed reader.
 constexpr std::array<IdRule, data::LastId + 1> rules{{
-    {Kind::Unsigned, "2", 0},     // 0 background
-    {Kind::Unsigned, "0", 1},     // 1 card-front style
-    {Kind::Unsigned, "0", 1},     // 2 card-back style
-    {Kind::Bool, "1", 0},         // 3 show card counts
-    {Kind::Bool, "1", 0},         // 4 sound effects
-    {Kind::Text, "", 0},          // 5 saved game, score mode
-    {Kind::Unsigned, "0", 0},     // 6 wins
-    {Kind::Unsigned, "0", 0},     // 7 losses
-    {Kind::Unsigned, "0", 0},     // 8 twos chopped
-    {Kind::Unsigned, "0", 0},     // 9 instant wins
-    {Kind::Bool, "1", 0},         // 10 music
-    {Kind::Unsigned, "0", 5},     // 11 avatar: one of the six built-in profiles
-    {Kind::Bool, "0", 0},         // 12 developer mode
-    {Kind::Refused, "", 0},       // 13
-    {Kind::Int, "0", 0},          // 14 language
-    {Kind::Unsigned, "0", 0},     // 15 launches
-    {Kind::Unsigned, "3", 0},     // 16 difficulty
-    {Kind::Text, "", 0},          // 17 version seen by the rating prompt
-    {Kind::Unsigned, "0", 11},    // 18 chosen table: one of the twelve stakes
-    {Kind::LongLong, "0", 0},     // 19 chips of seats 1 to 3
-    {Kind::Bool, "0", 0},         // 20 count-card game waiting
-    {Kind::Text, "", 0},          // 21 saved game, count-card mode
-    {Kind::Unsigned, "0", 0},     // 22 launches since the version changed
+    {Kind::Unsigned, "2", 0},   // 0 background
+    {Kind::Unsigned, "0", 1},   // 1 card-front style
+    {Kind::Unsigned, "0", 1},   // 2 card-back style
+    {Kind::Bool, "1", 0},       // 3 show card counts
+    {Kind::Bool, "1", 0},       // 4 sound effects
+    {Kind::Text, "", 0},        // 5 saved game, score mode
+    {Kind::Unsigned, "0", 0},   // 6 wins
+    {Kind::Unsigned, "0", 0},   // 7 losses
+    {Kind::Unsigned, "0", 0},   // 8 twos chopped
+    {Kind::Unsigned, "0", 0},   // 9 instant wins
+    {Kind::Bool, "1", 0},       // 10 music
+    {Kind::Unsigned, "0", 5},   // 11 avatar: one of the six built-in profiles
+    {Kind::Bool, "0", 0},       // 12 developer mode
+    {Kind::Refused, "", 0},     // 13
+    {Kind::Int, "0", 0},        // 14 language
+    {Kind::Unsigned, "0", 0},   // 15 launches
+    {Kind::Unsigned, "3", 0},   // 16 difficulty
+    {Kind::Text, "", 0},        // 17 version seen by the rating prompt
+    {Kind::Unsigned, "0", 11},  // 18 chosen table: one of the twelve stakes
+    {Kind::LongLong, "0", 0},   // 19 chips of seats 1 to 3
+    {Kind::Bool, "0", 0},       // 20 count-card game waiting
+    {Kind::Text, "", 0},        // 21 saved game, count-card mode
+    {Kind::Unsigned, "0", 0},   // 22 launches since the version changed
     {Kind::LongLong, nullptr, 0}, // 23 rating reference time
-    {Kind::Int, "0", 0},          // 24 rating state
-    {Kind::Refused, "", 0},       // 25
-    {Kind::Int, "0", 0},          // 26 best points
-    {Kind::Text, "0", 0},         // 27
-    {Kind::Text, "0", 0},         // 28
-    {Kind::Unsigned, "0", 0},     // 29 launches since the start-up interstitial
-    {Kind::Bool, "0", 0},         // 30 double points
-    {Kind::Text, "0", 0},         // 31
-    {Kind::Text, nullptr, 0},     // 32
-    {Kind::Refused, "", 0},       // 33
-    {Kind::Text, nullptr, 0},     // 34
-    {Kind::Bool, "1", 0},         // 35 daily reward ready
-    {Kind::Int, "0", 0},          // 36 daily-reward days
+    {Kind::Int, "0", 0},        // 24 rating state
+    {Kind::Refused, "", 0},     // 25
+    {Kind::Int, "0", 0},        // 26 best points
+    {Kind::Text, "0", 0},       // 27
+    {Kind::Text, "0", 0},       // 28
+    {Kind::Unsigned, "0", 0},   // 29 launches since the start-up interstitial
+    {Kind::Bool, "0", 0},       // 30 double points
+    {Kind::Text, "0", 0},       // 31
+    {Kind::Text, nullptr, 0},   // 32
+    {Kind::Refused, "", 0},     // 33
+    {Kind::Text, nullptr, 0},   // 34
+    {Kind::Bool, "1", 0},       // 35 daily reward ready
+    {Kind::Int, "0", 0},        // 36 daily-reward days
     {Kind::LongLong, nullptr, 0}, // 37 last daily-reward claim
-    {Kind::Int, "0", 0},          // 38 deals started
+    {Kind::Int, "0", 0},        // 38 deals started
 }};
 
 constexpr long long firstBalance = 50000;
@@ -98,14 +98,10 @@ std::string now() {
 std::optional<long long> readNumber(Kind kind, const std::string& text) {
     try {
         switch (kind) {
-        case Kind::Unsigned:
-            return ux::DataTraits<unsigned int>::load(text);
-        case Kind::Int:
-            return ux::DataTraits<int>::load(text);
-        case Kind::LongLong:
-            return ux::DataTraits<long long>::load(text);
-        default:
-            return 0;
+        case Kind::Unsigned: return ux::DataTraits<unsigned int>::load(text);
+        case Kind::Int: return ux::DataTraits<int>::load(text);
+        case Kind::LongLong: return ux::DataTraits<long long>::load(text);
+        default: return 0;
         }
     } catch (const std::exception&) {
         return std::nullopt;
@@ -244,20 +240,18 @@ void Preferences::initialize() {
         return;
     }
     handler_ = std::make_unique<ux::DataHandler>(0);
-    handler_->setCallback([this](unsigned int id, const std::string& key, const std::string& text) {
-        onSaving(id, key, text);
-    });
+    handler_->setCallback([this](unsigned int id, const std::string& key,
+                                 const std::string& text) { onSaving(id, key, text); });
     handler_->setCallback([this](unsigned int id, const std::string& key, std::string& text) {
         return onLoading(id, key, text);
     });
-    handler_->setCallback([this](unsigned int id, const std::string& key) { onRemoving(id, key); });
+    handler_->setCallback(
+        [this](unsigned int id, const std::string& key) { onRemoving(id, key); });
     loadLastSavedGame();
     initialized_ = true;
 }
 
-const std::string& Preferences::getSaveFilePath() {
-    return saveFile().getPath();
-}
+const std::string& Preferences::getSaveFilePath() { return saveFile().getPath(); }
 
 SaveFile& Preferences::saveFile() {
     if (!saveFile_) {
@@ -373,9 +367,7 @@ json Preferences::getGameData() {
     return dataJson_;
 }
 
-Preferences::Batch::Batch(Preferences& store) : store_(store) {
-    ++store_.openBatches_;
-}
+Preferences::Batch::Batch(Preferences& store) : store_(store) { ++store_.openBatches_; }
 
 Preferences::Batch::~Batch() {
     if (--store_.openBatches_ == 0 && store_.writeHeld_) {
@@ -526,9 +518,10 @@ std::size_t Preferences::dropUnreadableValues(json& document, bool textWasRepair
                                               const char* name) {
     Findings dropped;
     for (auto entry = document.begin(); entry != document.end();) {
-        const bool unreadable = !entry->is_string() ||
-                                (textWasRepaired && entry->get_ref<const std::string&>().find(
-                                                        replacementCharacter) != std::string::npos);
+        const bool unreadable =
+            !entry->is_string() ||
+            (textWasRepaired &&
+             entry->get_ref<const std::string&>().find(replacementCharacter) != std::string::npos);
         if (!unreadable) {
             ++entry;
             continue;
@@ -572,13 +565,9 @@ std::string Preferences::makeMoneyTag(const std::string& amount) {
     return ux::generateSha1(salts.first + amount + salts.second);
 }
 
-bool Preferences::hasSavedGame(PointMode mode) const {
-    return savedGames_.contains(mode);
-}
+bool Preferences::hasSavedGame(PointMode mode) const { return savedGames_.contains(mode); }
 
-void Preferences::clearSavedGame(PointMode mode) {
-    savedGames_.erase(mode);
-}
+void Preferences::clearSavedGame(PointMode mode) { savedGames_.erase(mode); }
 
 void Preferences::saveGame(PointMode mode, const GameData& game) {
     savedGames_[mode] = std::make_unique<GameData>(game);
@@ -587,11 +576,8 @@ void Preferences::saveGame(PointMode mode, const GameData& game) {
         ux::set<data::SavedCountCardGameInfo>(game.toString());
         ux::set<data::CountCardGameWaitingInfo>(true);
         break;
-    case PointMode::Score:
-        ux::set<data::SavedScoreGameInfo>(game.toString());
-        break;
-    case PointMode::Casino:
-        break; // held in memory only
+    case PointMode::Score: ux::set<data::SavedScoreGameInfo>(game.toString()); break;
+    case PointMode::Casino: break; // held in memory only
     }
 }
 

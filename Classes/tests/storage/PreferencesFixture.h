@@ -37,9 +37,7 @@ protected:
     }
 
     std::string savePath() const { return writable() + kartoval::Preferences::SaveFileName; }
-    std::string keptCopy(int number) const {
-        return savePath() + ".damaged-" + std::to_string(number);
-    }
+    std::string keptCopy(int number) const { return savePath() + ".damaged-" + std::to_string(number); }
 
     // The save file's bytes once every write so far has landed.
     std::string savedBytes() const {

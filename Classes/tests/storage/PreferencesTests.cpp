@@ -56,8 +56,8 @@ TEST_F(PreferencesTest, FirstLaunchReadsTheDefaultsAndWritesNothing) {
     EXPECT_LE(claimed, secondsNow());
     EXPECT_GE(std::stoll(readRaw(32)), before);
     EXPECT_GE(std::stoll(readRaw(34)), before);
-    for (unsigned int id : {1u,  2u,  6u,  7u,  8u,  9u,  11u, 12u, 14u, 15u, 18u,
-                            20u, 22u, 24u, 26u, 27u, 28u, 29u, 30u, 31u, 36u, 38u}) {
+    for (unsigned int id : {1u, 2u, 6u, 7u, 8u, 9u, 11u, 12u, 14u, 15u, 18u, 20u, 22u, 24u, 26u, 27u,
+                            28u, 29u, 30u, 31u, 36u, 38u}) {
         EXPECT_EQ(readRaw(id), "0") << id;
     }
     EXPECT_FALSE(saveFileExists());
@@ -169,15 +169,15 @@ TEST_F(PreferencesTest, EveryWriteHoldsTheWholeDocumentInByteOrder) {
 }
 
 TEST_F(PreferencesTest, StoredTextsThatDoNotReadAsTheirTypeAnswerTheDefault) {
-    writeSaveText(json{
-        {"0", "blue"},
-        {"6", "-4"},
-        {"7", "99999999999"},
-        {"8", 12},
-        {"16", " 4 rounds"},
-        {"26", "-30"},
-        {"38", ""},
-        {"15", "7"}}.dump());
+    writeSaveText(json{{"0", "blue"},
+                       {"6", "-4"},
+                       {"7", "99999999999"},
+                       {"8", 12},
+                       {"16", " 4 rounds"},
+                       {"26", "-30"},
+                       {"38", ""},
+                       {"15", "7"}}
+                      .dump());
     launch();
     stage::LogCapture log;
     EXPECT_EQ(ux::get<data::BackgroundInfo>(), 2u);

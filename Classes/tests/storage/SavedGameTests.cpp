@@ -67,8 +67,7 @@ TEST(GameDataText, ListsTheProfilesFromSeatThreeAndParsesBack) {
 }
 
 TEST(GameDataText, MissingMembersAndBrokenTexts) {
-    json document =
-        json::parse(makeGame(PointMode::CountCard, {1, 2, 3, 4}, {5, 4, 3, 2}).toString());
+    json document = json::parse(makeGame(PointMode::CountCard, {1, 2, 3, 4}, {5, 4, 3, 2}).toString());
     const auto parses = [](const json& changed) {
         GameData game;
         return game.parseThirteen(changed.dump());
@@ -91,54 +90,19 @@ TEST(GameDataText, MissingMembersAndBrokenTexts) {
         const char* what;
         std::function<void(json&)> change;
     } refused[] = {
-        {"no totals",
-         [](json& d) {
-             d.erase("total_points");
-         }},
-        {"five totals",
-         [](json& d) {
-             d["total_points"].push_back(1.0);
-         }},
-        {"a total that is text",
-         [](json& d) {
-             d["total_points"][1] = "2";
-         }},
-        {"a profile index of 6",
-         [](json& d) {
-             d["profiles"][0]["profile_index"] = 6;
-         }},
-        {"a seat of 4",
-         [](json& d) {
-             d["profiles"][0]["player_index"] = 4;
-         }},
-        {"three profiles",
-         [](json& d) {
-             d["profiles"].erase(0);
-         }},
-        {"profiles that are no list",
-         [](json& d) {
-             d["profiles"] = {{"a", 1}};
-         }},
-        {"a state without a key",
-         [](json& d) {
-             d["state"].erase("next_player_index");
-         }},
-        {"a state value that is a number",
-         [](json& d) {
-             d["state"]["next_player_index"] = 1;
-         }},
+        {"no totals", [](json& d) { d.erase("total_points"); }},
+        {"five totals", [](json& d) { d["total_points"].push_back(1.0); }},
+        {"a total that is text", [](json& d) { d["total_points"][1] = "2"; }},
+        {"a profile index of 6", [](json& d) { d["profiles"][0]["profile_index"] = 6; }},
+        {"a seat of 4", [](json& d) { d["profiles"][0]["player_index"] = 4; }},
+        {"three profiles", [](json& d) { d["profiles"].erase(0); }},
+        {"profiles that are no list", [](json& d) { d["profiles"] = {{"a", 1}}; }},
+        {"a state without a key", [](json& d) { d["state"].erase("next_player_index"); }},
+        {"a state value that is a number", [](json& d) { d["state"]["next_player_index"] = 1; }},
         {"a state the rules cannot go on from",
-         [](json& d) {
-             d["state"]["player_1_collection"] = d["state"]["player_0_collection"];
-         }},
-        {"an unknown game mode",
-         [](json& d) {
-             d["game_mode"] = 7;
-         }},
-        {"no object",
-         [](json& d) {
-             d = json::array({1, 2});
-         }},
+         [](json& d) { d["state"]["player_1_collection"] = d["state"]["player_0_collection"]; }},
+        {"an unknown game mode", [](json& d) { d["game_mode"] = 7; }},
+        {"no object", [](json& d) { d = json::array({1, 2}); }},
     };
     for (const auto& r : refused) {
         json changed = document;
@@ -198,11 +162,11 @@ TEST_F(SavedGameTest, ACasinoGameChangesNothingInTheFile) {
 TEST_F(SavedGameTest, ACountCardGameIsStoredBeforeTheFlagIsRaised) {
     std::vector<unsigned> written;
     ux::DataHandler observer(ux::DataHandler::LowestPriority);
-    observer.setCallback(
-        [&](unsigned id, const std::string&, const std::string&) { written.push_back(id); });
+    observer.setCallback([&](unsigned id, const std::string&, const std::string&) {
+        written.push_back(id);
+    });
     store->saveGame(PointMode::CountCard, makeGame(PointMode::CountCard, {}, {0, 1, 2, 3}));
-    EXPECT_EQ(written,
-              (std::vector<unsigned>{data::SavedCountCardGame, data::CountCardGameWaiting}));
+    EXPECT_EQ(written, (std::vector<unsigned>{data::SavedCountCardGame, data::CountCardGameWaiting}));
 }
 
 TEST_F(SavedGameTest, AStoredGameThatCannotGoOnIsDroppedAndTheChipsStay) {

@@ -75,6 +75,20 @@ std::vector<Damage> damages() {
              return t.getEncryptSave(document.dump());
          },
          true},
+        {"a key twice",
+         [](auto& t, auto&) {
+             std::string text = goodDocument().dump();
+             text.insert(text.size() - 1, R"(,"6":"7")");
+             return t.getEncryptSave(text);
+         },
+         true},
+        {"a key the app does not write (a damaged key)",
+         [](auto& t, auto&) {
+             json document = goodDocument();
+             document["1v"] = "1";
+             return t.getEncryptSave(document.dump());
+         },
+         true},
         {"text that is not UTF-8",
          [](auto& t, auto&) {
              std::string text = goodDocument().dump();

@@ -387,6 +387,10 @@ TEST_P(EveryMoment, EveryPartInsideTheWindowAndClearOfTheOthers) {
     for (const char* name : moment.shown) {
         EXPECT_NE(layout.find(name), nullptr) << name << " is not shown";
     }
+    // The lucky star only shows how the game went: a tap on it does nothing.
+    if (isShown(table->getLuckyStarButton())) {
+        EXPECT_FALSE(table->getLuckyStarButton()->isTouchEnabled());
+    }
     for (unsigned index = 0; index < 4; ++index) {
         AiPlayer* node = seat(table, index);
         // No seat shows before it has its face, and no counter before a deal.

@@ -88,7 +88,10 @@ void CardPlayer::onPointsChanged(unsigned int seat, float /*points*/, float chan
         long long balance = 0;
         ux::getAndSet<data::MoneyInfo>(
             [&](long long& stored) {
-                stored = addChips(stored, money);
+                // Chips never go below 0: a loss larger than the balance
+                // takes what there is, so no label (and no save) ever holds
+                // a debt, also in the middle of a game or after leaving it.
+                stored = std::max(0LL, addChips(stored, money));
                 balance = stored;
             },
             seat);

@@ -88,10 +88,9 @@ void CardPlayer::onPointsChanged(unsigned int seat, float /*points*/, float chan
         long long balance = 0;
         ux::getAndSet<data::MoneyInfo>(
             [&](long long& stored) {
-                // Chips never go below 0: a loss larger than the balance
-                // takes what there is, so no label (and no save) ever holds
-                // a debt, also in the middle of a game or after leaving it.
-                stored = std::max(0LL, addChips(stored, money));
+                // A game in progress may take the balance below 0; the game
+                // over sets it back to 0, and labels never show a debt.
+                stored = addChips(stored, money);
                 balance = stored;
             },
             seat);

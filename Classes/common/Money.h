@@ -25,8 +25,8 @@ long long getBettingMoney(int index);
 // Negative amounts get "-"; with showPlus others get "+", and 0 is "±0".
 std::string formatMoney(long long amount, bool showPlus = false);
 // A chip balance as its labels show it: the short form, and never below 0
-// (a balance stored by an older version in the middle of a losing game can
-// be).
+// (the stored balance can be in the middle of a losing game, until the game
+// over sets it back to 0).
 std::string formatBalance(long long balance);
 
 // The stake times a whole number from 30 to 70, drawn from the shared random

@@ -130,15 +130,14 @@ TEST_F(SeatTest, TheSpecialCasesOfAChange) {
     EXPECT_EQ(user->shown, shownOnce(0, true));
     EXPECT_TRUE(user->moods.empty());
 
-    // A loss larger than the balance leaves 0 chips, never a debt, though
-    // the whole loss is shown; what comes later adds to the 0.
+    // A loss larger than the balance is taken whole while the game goes
+    // on (the game over brings a debt back to 0); later gains add to it.
     auto loser = seat(1);
     loser->onPointsChanged(1, -8.0f, -8.0f);
-    EXPECT_EQ(balance(1), 0);
-    EXPECT_EQ(loser->balances, std::vector<long long>{0});
+    EXPECT_EQ(balance(1), -3000);
     EXPECT_EQ(loser->shown, shownOnce(-8000, true));
     loser->onPointsChanged(1, -6.0f, 2.0f);
-    EXPECT_EQ(balance(1), 2000);
+    EXPECT_EQ(balance(1), -1000);
     values.put(Money, "5000", "___1");
 
     // In score mode the chips are the same but the points are shown.
@@ -201,7 +200,7 @@ TEST_F(SeatTest, ChipsAreSixtyFourBitAndSaturate) {
     EXPECT_EQ(balance(0), kMax);
     EXPECT_EQ(user->shown.back().amount, kMax);
     user->onPointsChanged(0, 0.0f, -1e30f);
-    EXPECT_EQ(balance(0), 0); // the loss takes what there is, and no more
+    EXPECT_EQ(balance(0), -1);
     EXPECT_EQ(user->shown.back().amount, kMin);
 }
 

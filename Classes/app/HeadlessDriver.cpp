@@ -8,19 +8,20 @@
 #include "interfaces/game-scene/nodes/CardSprite.h"
 #include "interfaces/game-scene/nodes/CardSpriteCollection.h"
 #include "interfaces/game-scene/nodes/UserPlayer.h"
-#include "stage/ui/Button.h"
 #include "stage/events/Event.h"
 #include "stage/render/GLView.h"
 #include "stage/render/Image.h"
 #include "stage/scene/Director.h"
 #include "stage/scene/Node.h"
 #include "stage/scene/Scene.h"
+#include "stage/ui/Button.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <fstream>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <ostream>
 #include <sstream>
@@ -32,10 +33,10 @@ namespace {
 // How many arguments each verb takes.
 const std::map<std::string, size_t>& verbs() {
     static const std::map<std::string, size_t> known = {
-        {"wait", 1},   {"frames", 1},       {"tap", 2},          {"key", 1},
-        {"shot", 1},   {"background", 0},   {"foreground", 0},   {"chips", 0},
-        {"expect-chips", 1}, {"expect-dialogs", 1}, {"press", 1}, {"time", 1}, {"memory", 0},
-        {"wait-turn", 1}, {"play-hinted", 1},
+        {"wait", 1},         {"frames", 1},         {"tap", 2},         {"key", 1},
+        {"shot", 1},         {"background", 0},     {"foreground", 0},  {"chips", 0},
+        {"expect-chips", 1}, {"expect-dialogs", 1}, {"press", 1},       {"time", 1},
+        {"memory", 0},       {"wait-turn", 1},      {"play-hinted", 1},
     };
     return known;
 }
@@ -82,13 +83,22 @@ bool isGameOverShown() {
     if (!table) {
         return false;
     }
-    const auto shown = [](stage::Node* node) { return node && node->isVisible(); };
+    const auto shown = [](stage::Node* node) {
+        return node && node->isVisible();
+    };
     return shown(table->getContinueButton()) || shown(table->getGameOverButton());
+}
+
+// A point of a node's content where the renderer put it in the last frame: a
+// person taps what they see, which is not always where the node's own
+// position says it is.
+stage::Vec2 drawnPoint(const stage::Node* node, stage::Vec2 local) {
+    return node->getModelViewTransform().transformPoint(local);
 }
 
 void tapCentre(stage::Node* node) {
     const stage::Size size = node->getContentSize();
-    const stage::Vec2 centre = node->convertToWorldSpace({size.width / 2, size.height / 2});
+    const stage::Vec2 centre = drawnPoint(node, {size.width / 2, size.height / 2});
     HeadlessDriver::tap(centre.x, centre.y);
     HeadlessDriver::runFrames(1);
 }
@@ -113,7 +123,7 @@ void selectByTaps(UserPlayer* user, const engine::core::CardCollection& wanted) 
         }
         const stage::Size size = differing->getContentSize();
         const stage::Vec2 point =
-            differing->convertToWorldSpace({std::min(3.0f, size.width / 2), size.height / 2});
+            drawnPoint(differing, {std::min(3.0f, size.width / 2), size.height / 2});
         HeadlessDriver::tap(point.x, point.y);
         HeadlessDriver::runFrames(1);
     }
@@ -142,6 +152,28 @@ unsigned openDialogs() {
 }
 
 } // namespace
+
+HeadlessDataFolder::HeadlessDataFolder(const std::string& given) {
+    if (!given.empty()) {
+        path_ = given.back() == '/' ? given : given + "/";
+        return;
+    }
+    std::error_code error;
+    std::string pattern =
+        (std::filesystem::temp_directory_path(error) / "thirteen-headless-XXXXXX").string();
+    if (error || !::mkdtemp(pattern.data())) {
+        return;
+    }
+    path_ = pattern + "/";
+    temporary_ = true;
+}
+
+HeadlessDataFolder::~HeadlessDataFolder() {
+    if (temporary_) {
+        std::error_code error;
+        std::filesystem::remove_all(path_, error);
+    }
+}
 
 HeadlessDriver::HeadlessDriver(std::string shotsFolder, Hooks hooks, std::ostream& out)
     : shotsFolder_(std::move(shotsFolder)), hooks_(std::move(hooks)), out_(out),
@@ -193,8 +225,8 @@ void HeadlessDriver::tap(float x, float y) {
     const stage::Size window = director.getWinSize();
     const stage::Rect viewport = director.getViewport();
     const stage::Vec2 pixel(viewport.origin.x + x * viewport.size.width / window.width,
-                            viewport.origin.y + (window.height - y) * viewport.size.height /
-                                                    window.height);
+                            viewport.origin.y +
+                                (window.height - y) * viewport.size.height / window.height);
     director.handleTouch(stage::TouchPhase::Began, 0, pixel);
     director.handleTouch(stage::TouchPhase::Ended, 0, pixel);
 }
@@ -212,7 +244,8 @@ bool HeadlessDriver::shoot(const std::string& name) {
     }
     const stage::RefPtr<stage::Image> frame = view->captureFrame();
     std::filesystem::create_directories(shotsFolder_);
-    return frame && frame->saveToFile((std::filesystem::path(shotsFolder_) / (name + ".png")).string());
+    return frame &&
+           frame->saveToFile((std::filesystem::path(shotsFolder_) / (name + ".png")).string());
 }
 
 bool HeadlessDriver::run(const Command& command) {
@@ -231,11 +264,7 @@ bool HeadlessDriver::run(const Command& command) {
             if (!node) {
                 return fail(command, "no node \"" + arguments[0] + "\" is shown");
             }
-            const stage::Size size = node->getContentSize();
-            const stage::Vec2 centre =
-                node->convertToWorldSpace({size.width / 2, size.height / 2});
-            tap(centre.x, centre.y);
-            runFrames(1);
+            tapCentre(node);
         } else if (command.verb == "key") {
             if (arguments[0] != "back") {
                 return fail(command, "only the back key is known");

@@ -8,10 +8,15 @@
 // through the main-thread queue, so the loops below step frames (bounded)
 // until the table reaches the moment they wait for.
 
+#include "UXData.h"
 #include "common/LanguageSwitcher.h"
 #include "components/DataIds.h"
 #include "components/FileCipher.h"
 #include "components/Preferences.h"
+#include "engine/thirteen/State.hpp"
+#include "gui/core/ControllerManager.hpp"
+#include "gui/core/EventDispatcher.hpp"
+#include "gui/thirteen/ThirteenController.hpp"
 #include "interfaces/game-scene/ControlPanel.h"
 #include "interfaces/game-scene/GameScene.h"
 #include "interfaces/game-scene/nodes/CardSprite.h"
@@ -27,10 +32,6 @@
 #include "stage/render/SpriteFrameCache.h"
 #include "stage/scene/Director.h"
 #include "stage/ui/Button.h"
-#include "UXData.h"
-#include "engine/thirteen/State.hpp"
-#include "gui/core/ControllerManager.hpp"
-#include "gui/thirteen/ThirteenController.hpp"
 
 #include <cstdlib>
 #include <filesystem>
@@ -58,7 +59,8 @@ protected:
         stage_.emplace(stage::Size{width, height}, package.contentScale);
         ASSERT_TRUE(stage_->ready()) << "no EGL surfaceless context";
         for (const resourcetest::SheetFrames& sheet : resourcetest::readManifestSheets()) {
-            ASSERT_TRUE(stage::SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet.plist));
+            ASSERT_TRUE(
+                stage::SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet.plist));
         }
         cipher_.setKeys("", "", "the table tests' save key");
         launch();
@@ -105,11 +107,13 @@ protected:
             return nullptr;
         }
         bool began = false;
-        const bool dealt = stepUntil([&] {
-            began = began || table->getControlPanel()->isDealing();
-            return began && !table->getControlPanel()->isDealing() &&
-                   store_->getLastSavedGame(mode) != nullptr;
-        }, 600);
+        const bool dealt = stepUntil(
+            [&] {
+                began = began || table->getControlPanel()->isDealing();
+                return began && !table->getControlPanel()->isDealing() &&
+                       store_->getLastSavedGame(mode) != nullptr;
+            },
+            600);
         return dealt ? table : nullptr;
     }
 
@@ -157,17 +161,34 @@ protected:
         touch(stage::TouchPhase::Ended, point);
     }
 
-    // The middle of a node, in the window.
-    static stage::Vec2 centreOf(const stage::Node* node) {
-        const stage::Size size = node->getContentSize();
-        return node->convertToWorldSpace({size.width / 2, size.height / 2});
+    // Where the last frame drew a point of a node's content, in the window:
+    // taps go where a person sees things.
+    static stage::Vec2 drawnPoint(const stage::Node* node, stage::Vec2 local) {
+        return node->getModelViewTransform().transformPoint(local);
     }
 
-    // The visible part of a hand sprite: its left strip, which no later
-    // card covers, at mid height.
+    // The middle of a node as drawn.
+    static stage::Vec2 centreOf(const stage::Node* node) {
+        const stage::Size size = node->getContentSize();
+        return drawnPoint(node, {size.width / 2, size.height / 2});
+    }
+
+    // The visible part of a hand sprite as drawn: its left strip, which no
+    // later card covers, at mid height.
     static stage::Vec2 touchPointOf(const kartoval::CardSprite* sprite) {
         const stage::Size size = sprite->getContentSize();
-        return sprite->convertToWorldSpace({6, size.height / 2});
+        return drawnPoint(sprite, {6, size.height / 2});
+    }
+
+    // Whether the user's seat waits for a touch now: its turn, and no event
+    // of the controller still to come.
+    static bool userToMove(const kartoval::GameScene* table) {
+        const kartoval::UserPlayer* user = table->getUserPlayer();
+        const auto* game = controller();
+        return user && game && user->isVisible() && user->isTurnActive() &&
+               !game->getCurrentState().isOver() &&
+               game->getCurrentState().getNextPlayerIndex() == user->getPlayerIndex() &&
+               !engine::core::ControllerManager::getInstance().getEventDispatcher()->getNextEvent();
     }
 
     static engine::thirteen::ThirteenController* controller() {

@@ -68,16 +68,6 @@ private:
 
 class WholeGame : public tabletest::GameTableTest {
 protected:
-    // Whether the user's seat waits for a touch now.
-    static bool userToMove(const GameScene* table) {
-        const UserPlayer* user = table->getUserPlayer();
-        const auto* game = controller();
-        return user && game && user->isVisible() && user->isTurnActive() &&
-               !game->getCurrentState().isOver() &&
-               game->getCurrentState().getNextPlayerIndex() == user->getPlayerIndex() &&
-               !engine::core::ControllerManager::getInstance().getEventDispatcher()->getNextEvent();
-    }
-
     // Taps the hand until the selection is the move, then plays it; passes
     // when the seat has nothing better than the pass.
     void moveByTouch(UserPlayer* user) {

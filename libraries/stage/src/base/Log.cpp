@@ -1,7 +1,9 @@
 #include "stage/base/Log.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 
@@ -20,12 +22,24 @@ LogSink& currentSink() {
 
 const char* levelName(LogLevel level) {
     switch (level) {
-    case LogLevel::Debug: return "debug";
-    case LogLevel::Info: return "info";
-    case LogLevel::Warning: return "warning";
-    case LogLevel::Error: return "error";
+    case LogLevel::Debug:
+        return "debug";
+    case LogLevel::Info:
+        return "info";
+    case LogLevel::Warning:
+        return "warning";
+    case LogLevel::Error:
+        return "error";
     }
     return "?";
+}
+
+std::atomic<LogLevel>& stderrLevel() {
+    static std::atomic<LogLevel> level = [] {
+        const char* named = std::getenv("STAGE_LOG_LEVEL");
+        return named ? logLevelNamed(named, LogLevel::Info) : LogLevel::Info;
+    }();
+    return level;
 }
 
 void emit(LogLevel level, const char* format, va_list args) {
@@ -40,7 +54,7 @@ void emit(LogLevel level, const char* format, va_list args) {
     std::lock_guard lock(sinkMutex());
     if (currentSink()) {
         currentSink()(level, line);
-    } else {
+    } else if (level >= stderrLevel().load()) {
         std::fprintf(stderr, "[stage %s] %s\n", levelName(level), line.c_str());
     }
 }
@@ -59,6 +73,24 @@ void logAt(LogLevel level, const char* format, ...) {
     va_start(args, format);
     emit(level, format, args);
     va_end(args);
+}
+
+void setStderrLevel(LogLevel level) {
+    stderrLevel() = level;
+}
+
+LogLevel getStderrLevel() {
+    return stderrLevel();
+}
+
+LogLevel logLevelNamed(std::string_view name, LogLevel fallback) {
+    for (const LogLevel level :
+         {LogLevel::Debug, LogLevel::Info, LogLevel::Warning, LogLevel::Error}) {
+        if (name == levelName(level)) {
+            return level;
+        }
+    }
+    return fallback;
 }
 
 LogSink setLogSink(LogSink sink) {
@@ -80,7 +112,9 @@ LogCapture::LogCapture() : shared_(std::make_shared<Shared>()) {
     });
 }
 
-LogCapture::~LogCapture() { setLogSink(std::move(previous_)); }
+LogCapture::~LogCapture() {
+    setLogSink(std::move(previous_));
+}
 
 std::vector<std::string> LogCapture::lines() const {
     std::lock_guard lock(shared_->mutex);

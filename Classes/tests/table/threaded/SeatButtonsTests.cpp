@@ -6,6 +6,7 @@
 // pixels: the pixels that change when it alone is hidden.
 
 #include "app/HeadlessDriver.h"
+#include "render/SceneFixture.h"
 #include "stage/render/GLView.h"
 #include "table/GameTableFixture.h"
 
@@ -61,23 +62,9 @@ protected:
         if (!shown || !hidden) {
             return {};
         }
-        int minX = shown->getWidth(), minY = shown->getHeight(), maxX = -1, maxY = -1;
-        for (int y = 0; y < shown->getHeight(); ++y) {
-            for (int x = 0; x < shown->getWidth(); ++x) {
-                if (shown->pixelAt(x, y) != hidden->pixelAt(x, y)) {
-                    minX = std::min(minX, x);
-                    maxX = std::max(maxX, x);
-                    minY = std::min(minY, y);
-                    maxY = std::max(maxY, y);
-                }
-            }
-        }
-        if (maxX < 0) {
-            return {};
-        }
-        const float scale = stage_->contentScale();
-        const float top = static_cast<float>(shown->getHeight() - 1 - maxY);
-        return {minX / scale, top / scale, (maxX - minX + 1) / scale, (maxY - minY + 1) / scale};
+        return stagetest::boxOfPixels(*shown, stage_->contentScale(), [&](int x, int y) {
+            return shown->pixelAt(x, y) != hidden->pixelAt(x, y);
+        });
     }
 
     // The rectangle whose points the button's hit test accepts, in the window.
@@ -255,7 +242,8 @@ TEST_F(SeatButtons, PlayAndPassAnswerWhereTheyAreDrawnOnEveryDealAndAfterARestor
     ASSERT_NE(table, nullptr);
     // The game loads when the fade into the table ends.
     ASSERT_TRUE(stepUntil(
-        [&] { return stage::Director::getInstance().getRunningScene() == table->getScene(); }, 120));
+        [&] { return stage::Director::getInstance().getRunningScene() == table->getScene(); },
+        120));
     ASSERT_TRUE(waitForUserTurn(table));
     UserPlayer* user = table->getUserPlayer();
     expectDrawnWhereItAnswers(user->getPlayButton(), "restored play");

@@ -124,6 +124,12 @@ protected:
             if (!controller()->getCurrentState().isOver()) {
                 return true;
             }
+            // As continue, which shows a second after the game-over event:
+            // the ended deal's events go out first, or its late game over
+            // would pause the next deal.
+            if (!stepUntil([] { return !hasQueuedEvent(); }, 600)) {
+                return false;
+            }
             table->restart();
             if (!stepUntil([&] { return !table->getControlPanel()->isDealing(); }, 600)) {
                 return false;
@@ -180,6 +186,12 @@ protected:
         return drawnPoint(sprite, {6, size.height / 2});
     }
 
+    static bool hasQueuedEvent() {
+        return engine::core::ControllerManager::getInstance()
+                   .getEventDispatcher()
+                   ->getNextEvent() != nullptr;
+    }
+
     // Whether the user's seat waits for a touch now: its turn, and no event
     // of the controller still to come.
     static bool userToMove(const kartoval::GameScene* table) {
@@ -188,7 +200,7 @@ protected:
         return user && game && user->isVisible() && user->isTurnActive() &&
                !game->getCurrentState().isOver() &&
                game->getCurrentState().getNextPlayerIndex() == user->getPlayerIndex() &&
-               !engine::core::ControllerManager::getInstance().getEventDispatcher()->getNextEvent();
+               !hasQueuedEvent();
     }
 
     static engine::thirteen::ThirteenController* controller() {

@@ -8,7 +8,7 @@
 #include "app/HeadlessDriver.h"
 #include "render/SceneFixture.h"
 #include "stage/render/GLView.h"
-#include "table/GameTableFixture.h"
+#include "table/threaded/TablePositionFixture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -42,7 +42,7 @@ std::string describe(const stage::Rect& rect) {
     return text.str();
 }
 
-class SeatButtons : public tabletest::GameTableTest {
+class SeatButtons : public tabletest::TablePositionTest {
 protected:
     // The frame as it stands, without moving the clock.
     stage::RefPtr<stage::Image> still() {
@@ -52,8 +52,11 @@ protected:
     }
 
     // The pixels that change when the node alone is hidden, as a rectangle
-    // in design points (y up); empty when nothing changes.
+    // in design points (y up); empty when nothing changes. The table is
+    // let stand first: a chop shakes the whole scene for a moment.
     stage::Rect drawnBox(stage::Node* node) {
+        stage::Scene* scene = stage::Director::getInstance().getRunningScene();
+        stepUntil([&] { return !scene || scene->getNumberOfRunningActions() == 0; }, 120);
         const auto shown = still();
         node->setVisible(false);
         const auto hidden = still();
@@ -165,9 +168,10 @@ protected:
         return true;
     }
 
-    // Checks both buttons at the user's turns of one deal, moving by touch,
-    // until each has been seen at a turn; a pass at the first turn that
-    // offers one, the first hint otherwise.
+    // Checks the buttons at the user's turns of one deal, moving by touch:
+    // the play button at the first turn, the pass button at the first turn
+    // to beat (if one comes before the deal ends), where the user passes;
+    // the first hint at the turns before.
     void checkTurnsOfTheDeal(GameScene* table, const std::string& moment) {
         bool passChecked = false;
         for (int turn = 0; !passChecked && turn < 40; ++turn) {
@@ -191,7 +195,6 @@ protected:
                 return;
             }
         }
-        EXPECT_TRUE(passChecked) << moment << ": no turn to beat came";
     }
 
     int plays = 0;
@@ -233,31 +236,27 @@ TEST_F(SeatButtons, PlayAndPassAnswerWhereTheyAreDrawnOnEveryDealAndAfterARestor
     checkTurnsOfTheDeal(table, "after continue");
     ASSERT_FALSE(HasFailure());
 
-    // 3. The game restored at the user's turn after a new launch. The pass
-    // goes through the headless driver's press, which taps where the last
-    // frame drew the button.
-    ASSERT_TRUE(waitForUserTurn(table)) << "the deal ended before the user's turn; run again";
-    launch();
-    table = open(false, PointMode::CountCard);
-    ASSERT_NE(table, nullptr);
-    // The game loads when the fade into the table ends.
-    ASSERT_TRUE(stepUntil(
-        [&] { return stage::Director::getInstance().getRunningScene() == table->getScene(); },
-        120));
-    ASSERT_TRUE(waitForUserTurn(table));
-    UserPlayer* user = table->getUserPlayer();
-    expectDrawnWhereItAnswers(user->getPlayButton(), "restored play");
-    if (user->getPassButton()->isVisible()) {
+    // 3. A saved game restored at the user's turn to beat: both buttons, a
+    // play by touch, and a pass through the headless driver's press, which
+    // taps where the last frame drew the button.
+    const State saved = lead({"4h 9h Kh", "3c 4c 7c Jc Qc", "3d 4d 7d 10d Qd", "5s Ks Jd"}, 3);
+    for (const bool byDriver : {false, true}) {
+        const std::string what = byDriver ? "restored, the driver's pass" : "restored, a play";
+        table = openAtUserTurn(saved, {play("5s")});
+        ASSERT_NE(table, nullptr);
+        UserPlayer* user = table->getUserPlayer();
+        expectDrawnWhereItAnswers(user->getPlayButton(), "restored play");
         expectDrawnWhereItAnswers(user->getPassButton(), "restored pass");
+        if (!byDriver) {
+            EXPECT_TRUE(playByTouch(user, what));
+            continue;
+        }
         std::ostringstream out;
         kartoval::HeadlessDriver driver(folder_, {}, out);
         ASSERT_TRUE(driver.parse("press passButton"));
-        const auto before = controller()->getCurrentState().getNextPlayerIndex();
         ASSERT_TRUE(driver.run()) << driver.error();
-        EXPECT_NE(controller()->getCurrentState().getNextPlayerIndex(), before)
-            << "the driver's press passes";
-    } else {
-        EXPECT_TRUE(playByTouch(user, "restored"));
+        EXPECT_TRUE(controller()->getCurrentState().isPassed(0)) << what;
+        ++passes;
     }
     EXPECT_GT(plays, 0);
     EXPECT_GT(passes, 0);

@@ -197,8 +197,6 @@ protected:
         }
     }
 
-    int plays = 0;
-    int passes = 0;
 };
 
 TEST_F(SeatButtons, PlayAndPassAnswerWhereTheyAreDrawnOnEveryDealAndAfterARestore) {
@@ -220,10 +218,7 @@ TEST_F(SeatButtons, PlayAndPassAnswerWhereTheyAreDrawnOnEveryDealAndAfterARestor
                     passByTouch(user, "to the end");
                 }
             }
-            return controller()->getCurrentState().isOver() &&
-                   !engine::core::ControllerManager::getInstance()
-                        .getEventDispatcher()
-                        ->getNextEvent();
+            return gameOverShown();
         },
         60000));
     ASSERT_FALSE(HasFailure());

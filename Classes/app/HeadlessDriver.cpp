@@ -8,20 +8,20 @@
 #include "interfaces/game-scene/nodes/CardSprite.h"
 #include "interfaces/game-scene/nodes/CardSpriteCollection.h"
 #include "interfaces/game-scene/nodes/UserPlayer.h"
+#include "stage/ui/Button.h"
 #include "stage/events/Event.h"
 #include "stage/render/GLView.h"
 #include "stage/render/Image.h"
 #include "stage/scene/Director.h"
 #include "stage/scene/Node.h"
 #include "stage/scene/Scene.h"
-#include "stage/ui/Button.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
+#include <filesystem>
 #include <map>
 #include <ostream>
 #include <sstream>
@@ -33,10 +33,10 @@ namespace {
 // How many arguments each verb takes.
 const std::map<std::string, size_t>& verbs() {
     static const std::map<std::string, size_t> known = {
-        {"wait", 1},         {"frames", 1},         {"tap", 2},         {"key", 1},
-        {"shot", 1},         {"background", 0},     {"foreground", 0},  {"chips", 0},
-        {"expect-chips", 1}, {"expect-dialogs", 1}, {"press", 1},       {"time", 1},
-        {"memory", 0},       {"wait-turn", 1},      {"play-hinted", 1},
+        {"wait", 1},   {"frames", 1},       {"tap", 2},          {"key", 1},
+        {"shot", 1},   {"background", 0},   {"foreground", 0},   {"chips", 0},
+        {"expect-chips", 1}, {"expect-dialogs", 1}, {"press", 1}, {"time", 1}, {"memory", 0},
+        {"wait-turn", 1}, {"play-hinted", 1},
     };
     return known;
 }
@@ -83,9 +83,7 @@ bool isGameOverShown() {
     if (!table) {
         return false;
     }
-    const auto shown = [](stage::Node* node) {
-        return node && node->isVisible();
-    };
+    const auto shown = [](stage::Node* node) { return node && node->isVisible(); };
     return shown(table->getContinueButton()) || shown(table->getGameOverButton());
 }
 
@@ -225,8 +223,8 @@ void HeadlessDriver::tap(float x, float y) {
     const stage::Size window = director.getWinSize();
     const stage::Rect viewport = director.getViewport();
     const stage::Vec2 pixel(viewport.origin.x + x * viewport.size.width / window.width,
-                            viewport.origin.y +
-                                (window.height - y) * viewport.size.height / window.height);
+                            viewport.origin.y + (window.height - y) * viewport.size.height /
+                                                    window.height);
     director.handleTouch(stage::TouchPhase::Began, 0, pixel);
     director.handleTouch(stage::TouchPhase::Ended, 0, pixel);
 }
@@ -244,8 +242,7 @@ bool HeadlessDriver::shoot(const std::string& name) {
     }
     const stage::RefPtr<stage::Image> frame = view->captureFrame();
     std::filesystem::create_directories(shotsFolder_);
-    return frame &&
-           frame->saveToFile((std::filesystem::path(shotsFolder_) / (name + ".png")).string());
+    return frame && frame->saveToFile((std::filesystem::path(shotsFolder_) / (name + ".png")).string());
 }
 
 bool HeadlessDriver::run(const Command& command) {

@@ -106,15 +106,12 @@ int runHeadless(const Arguments& arguments) {
     stage::FileUtils::getInstance().setWritablePath(data.path());
     std::ostringstream script;
     script << file.rdbuf();
-    stage::Application::getInstance().setViewFactory([](const std::string&) -> stage::View* {
-        return stage::OffscreenView::create(frameSize(2));
-    });
+    stage::Application::getInstance().setViewFactory(
+        [](const std::string&) -> stage::View* { return stage::OffscreenView::create(frameSize(2)); });
     kartoval::AppShell shell(kartoval::AppShell::Options{.plainPackage = true});
     kartoval::HeadlessDriver driver(arguments.shots,
                                     {[&shell] { shell.enterBackground(); },
-                                     [&shell] {
-                                         shell.enterForeground();
-                                     }},
+                                     [&shell] { shell.enterForeground(); }},
                                     std::cout);
     if (!driver.parse(script.str())) {
         std::cerr << "thirteen: " << driver.error() << '\n';

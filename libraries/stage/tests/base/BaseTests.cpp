@@ -1,14 +1,15 @@
-#include "stage/base/Log.h"
-#include "stage/base/MainThreadQueue.h"
-#include "stage/base/Ref.h"
-#include "stage/math/Matrix.h"
+#include <gtest/gtest.h>
 
 #include <cmath>
-#include <gtest/gtest.h>
 #include <numbers>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "stage/base/Log.h"
+#include "stage/base/MainThreadQueue.h"
+#include "stage/base/Ref.h"
+#include "stage/math/Matrix.h"
 
 namespace {
 

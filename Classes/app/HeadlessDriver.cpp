@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <filesystem>
 #include <map>
@@ -86,9 +87,16 @@ bool isGameOverShown() {
     return shown(table->getContinueButton()) || shown(table->getGameOverButton());
 }
 
+// A point of a node's content where the renderer put it in the last frame: a
+// person taps what they see, which is not always where the node's own
+// position says it is.
+stage::Vec2 drawnPoint(const stage::Node* node, stage::Vec2 local) {
+    return node->getModelViewTransform().transformPoint(local);
+}
+
 void tapCentre(stage::Node* node) {
     const stage::Size size = node->getContentSize();
-    const stage::Vec2 centre = node->convertToWorldSpace({size.width / 2, size.height / 2});
+    const stage::Vec2 centre = drawnPoint(node, {size.width / 2, size.height / 2});
     HeadlessDriver::tap(centre.x, centre.y);
     HeadlessDriver::runFrames(1);
 }
@@ -113,7 +121,7 @@ void selectByTaps(UserPlayer* user, const engine::core::CardCollection& wanted) 
         }
         const stage::Size size = differing->getContentSize();
         const stage::Vec2 point =
-            differing->convertToWorldSpace({std::min(3.0f, size.width / 2), size.height / 2});
+            drawnPoint(differing, {std::min(3.0f, size.width / 2), size.height / 2});
         HeadlessDriver::tap(point.x, point.y);
         HeadlessDriver::runFrames(1);
     }
@@ -142,6 +150,28 @@ unsigned openDialogs() {
 }
 
 } // namespace
+
+HeadlessDataFolder::HeadlessDataFolder(const std::string& given) {
+    if (!given.empty()) {
+        path_ = given.back() == '/' ? given : given + "/";
+        return;
+    }
+    std::error_code error;
+    std::string pattern =
+        (std::filesystem::temp_directory_path(error) / "thirteen-headless-XXXXXX").string();
+    if (error || !::mkdtemp(pattern.data())) {
+        return;
+    }
+    path_ = pattern + "/";
+    temporary_ = true;
+}
+
+HeadlessDataFolder::~HeadlessDataFolder() {
+    if (temporary_) {
+        std::error_code error;
+        std::filesystem::remove_all(path_, error);
+    }
+}
 
 HeadlessDriver::HeadlessDriver(std::string shotsFolder, Hooks hooks, std::ostream& out)
     : shotsFolder_(std::move(shotsFolder)), hooks_(std::move(hooks)), out_(out),
@@ -231,11 +261,7 @@ bool HeadlessDriver::run(const Command& command) {
             if (!node) {
                 return fail(command, "no node \"" + arguments[0] + "\" is shown");
             }
-            const stage::Size size = node->getContentSize();
-            const stage::Vec2 centre =
-                node->convertToWorldSpace({size.width / 2, size.height / 2});
-            tap(centre.x, centre.y);
-            runFrames(1);
+            tapCentre(node);
         } else if (command.verb == "key") {
             if (arguments[0] != "back") {
                 return fail(command, "only the back key is known");

@@ -7,7 +7,8 @@
 //     wait 2.5            run frames for 2.5 s of virtual time
 //     frames 3            run three frames
 //     tap 240 138         a touch down and up at a design point (origin lower left)
-//     press btnReceive    a tap at the centre of the topmost shown node of that name
+//     press btnReceive    a tap at the centre of the topmost shown node of that name,
+//                         where the last frame drew it
 //     key back            the back key
 //     shot home           save the next drawn frame as <shots>/home.png
 //     background          the app goes to the background (and `foreground` back)
@@ -21,6 +22,7 @@
 //     play-hinted 600     plays the user's seat to the game's end (at most 600 s):
 //                         at each turn the first hinted play, its cards tapped and
 //                         the play button pressed, or the pass button without one
+//                         (taps land where the last frame drew the cards and buttons)
 //
 // A failed expectation or an unknown command stops the run with a message.
 
@@ -31,6 +33,26 @@
 #include <vector>
 
 namespace kartoval {
+
+// The folder of the save file for a headless run: the one given, or else a
+// fresh temporary folder of its own, so that a run never reads or claims the
+// user's real save; the temporary folder goes, with what the run wrote in it,
+// when this does.
+class HeadlessDataFolder {
+public:
+    explicit HeadlessDataFolder(const std::string& given);
+    ~HeadlessDataFolder();
+    HeadlessDataFolder(const HeadlessDataFolder&) = delete;
+    HeadlessDataFolder& operator=(const HeadlessDataFolder&) = delete;
+
+    // Ends in "/"; empty when no temporary folder could be made.
+    const std::string& path() const { return path_; }
+    bool isTemporary() const { return temporary_; }
+
+private:
+    std::string path_;
+    bool temporary_ = false;
+};
 
 class HeadlessDriver {
 public:

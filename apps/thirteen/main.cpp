@@ -6,7 +6,10 @@
 // the app to the background, as a phone would; coming back brings it to the
 // foreground. With --headless, the app runs without a display under the
 // driver script (see app/HeadlessDriver.h) on the virtual clock, saving its
-// screenshots in the shots folder. --data sets the folder of the save file.
+// screenshots in the shots folder. --data sets the folder of the save file;
+// without it the window uses the app's own folder (the user's save), and the
+// headless mode a fresh temporary folder that goes at the end, so a script
+// never reads or changes the user's save.
 
 #include "app/AppShell.h"
 #include "app/HeadlessDriver.h"
@@ -45,7 +48,7 @@ bool parse(int argc, char** argv, Arguments& arguments) {
         } else if (option == "--shots") {
             arguments.shots = value;
         } else if (option == "--data") {
-            arguments.data = value.back() == '/' ? value : value + "/";
+            arguments.data = value.empty() || value.back() == '/' ? value : value + "/";
         } else if (option == "--scale") {
             arguments.scale = std::stof(value);
             if (!(arguments.scale >= 1 && arguments.scale <= 6)) {
@@ -58,6 +61,9 @@ bool parse(int argc, char** argv, Arguments& arguments) {
     return true;
 }
 
+// The window's title: the game's name.
+constexpr const char* WindowTitle = "Thirteen";
+
 stage::Size frameSize(float scale) {
     return {480 * scale, 320 * scale};
 }
@@ -67,8 +73,7 @@ int runWindow(const Arguments& arguments) {
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     stage::RefPtr<stage::View> window;
     if ((x11 && *x11) || (wayland && *wayland)) {
-        window = stage::WindowView::create(kartoval::AppShell::WindowTitle,
-                                           frameSize(arguments.scale));
+        window = stage::WindowView::create(WindowTitle, frameSize(arguments.scale));
     }
     if (!window) {
         std::cerr << "thirteen: no display here; play it headless with: "
@@ -89,6 +94,16 @@ int runHeadless(const Arguments& arguments) {
         std::cerr << "thirteen: cannot read " << arguments.script << '\n';
         return 2;
     }
+    const kartoval::HeadlessDataFolder data(arguments.data);
+    if (data.path().empty()) {
+        std::cerr << "thirteen: no temporary folder for the save file; give one with --data\n";
+        return 1;
+    }
+    if (data.isTemporary()) {
+        std::cerr << "thirteen: a fresh save file in " << data.path()
+                  << ", removed at the end (--data FOLDER keeps one)\n";
+    }
+    stage::FileUtils::getInstance().setWritablePath(data.path());
     std::ostringstream script;
     script << file.rdbuf();
     stage::Application::getInstance().setViewFactory(
@@ -127,8 +142,11 @@ int main(int argc, char** argv) {
                      "       thirteen --headless SCRIPT [--shots FOLDER] [--data FOLDER]\n";
         return 2;
     }
-    if (!arguments.data.empty()) {
-        stage::FileUtils::getInstance().setWritablePath(arguments.data);
+    if (arguments.script.empty()) {
+        if (!arguments.data.empty()) {
+            stage::FileUtils::getInstance().setWritablePath(arguments.data);
+        }
+        return runWindow(arguments);
     }
-    return arguments.script.empty() ? runWindow(arguments) : runHeadless(arguments);
+    return runHeadless(arguments);
 }

@@ -18,6 +18,7 @@
 #include "common/MultilingualLabel.h"
 #include "common/SceneFileLoader.h"
 #include "common/SceneFiles.h"
+#include "common/SoundButton.h"
 #include "common/UiFeedback.h"
 #include "components/DataIds.h"
 #include "engine/thirteen/Checker.hpp"
@@ -138,6 +139,7 @@ stage::scenefile::LoaderLibrary* GameScene::createLoaderLibrary(PointMode mode) 
                             ux::GenericLoader<PointsLabel, AliasedFontTextLoader>::loader());
     library->registerLoader("FinishingAnimation", SceneFileLoader<FinishingAnimation>::loader());
     library->registerLoader("AvatarSprite", SceneFileLoader<AvatarSprite>::loader());
+    library->registerLoader("SoundButton", SceneFileLoader<SoundButton>::loader());
     return library;
 }
 

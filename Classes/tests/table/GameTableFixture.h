@@ -171,17 +171,23 @@ protected:
         touch(stage::TouchPhase::Ended, point);
     }
 
-    // The middle of a node, in the window.
-    static stage::Vec2 centreOf(const stage::Node* node) {
-        const stage::Size size = node->getContentSize();
-        return node->convertToWorldSpace({size.width / 2, size.height / 2});
+    // Where the last frame drew a point of a node's content, in the window:
+    // taps go where a person sees things.
+    static stage::Vec2 drawnPoint(const stage::Node* node, stage::Vec2 local) {
+        return node->getModelViewTransform().transformPoint(local);
     }
 
-    // The visible part of a hand sprite: its left strip, which no later
-    // card covers, at mid height.
+    // The middle of a node as drawn.
+    static stage::Vec2 centreOf(const stage::Node* node) {
+        const stage::Size size = node->getContentSize();
+        return drawnPoint(node, {size.width / 2, size.height / 2});
+    }
+
+    // The visible part of a hand sprite as drawn: its left strip, which no
+    // later card covers, at mid height.
     static stage::Vec2 touchPointOf(const kartoval::CardSprite* sprite) {
         const stage::Size size = sprite->getContentSize();
-        return sprite->convertToWorldSpace({6, size.height / 2});
+        return drawnPoint(sprite, {6, size.height / 2});
     }
 
     static engine::thirteen::ThirteenController* controller() {

@@ -1,15 +1,29 @@
 // The finishing picture and the points label, and the scene-file loaders of
 // the table's parts.
 #include "TableFixture.h"
+#include "UXButton.h"
 #include "common/AdsBackground.h"
 #include "common/BackgroundSprite.h"
+#include "common/MultilingualButton.h"
+#include "common/MultilingualLabel.h"
 #include "common/SceneFileLoader.h"
 #include "common/SoundButton.h"
+#include "interfaces/game-scene/GameScene.h"
+#include "interfaces/game-scene/nodes/AiPlayer.h"
+#include "interfaces/game-scene/nodes/AvatarSprite.h"
 #include "interfaces/game-scene/nodes/CardSpriteCollection.h"
 #include "interfaces/game-scene/nodes/FinishingAnimation.h"
+#include "interfaces/game-scene/nodes/PlayCardContainer.h"
 #include "interfaces/game-scene/nodes/PointsLabel.h"
+#include "interfaces/game-scene/nodes/RankingBoard.h"
+#include "interfaces/game-scene/nodes/RankingRow.h"
+#include "interfaces/game-scene/nodes/UserPlayer.h"
 #include "stage/base/Log.h"
 #include "stage/render/SpriteFrameCache.h"
+#include "stage/scenefile/LoaderLibrary.h"
+#include "stage/scenefile/NodeLoader.h"
+#include "stage/scenefile/Reader.h"
+#include "stage/ui/Text.h"
 
 namespace tabletest {
 namespace {
@@ -132,6 +146,51 @@ TEST(TableLoaders, EachClassHasOne) {
     EXPECT_NE(kartoval::SceneFileLoader<kartoval::SoundButton>::loader(), nullptr);
     // The loaders are autoreleased and no frame runs here to drain the pool.
     stage::AutoreleasePool::getInstance().clear();
+}
+
+// The table's library holds a loader for every class name its scene files
+// may use, and each makes a node of its class (the scene and its panel, which
+// install a controller when made, are only looked up).
+TEST_F(ResultNodesTest, TheTablesLibraryHoldsEveryLoaderItsFilesMayName) {
+    using engine::thirteen::PointMode;
+    stage::RefPtr<stage::scenefile::LoaderLibrary> library(
+        kartoval::GameScene::createLoaderLibrary(PointMode::CountCard));
+    stage::scenefile::Reader reader(library.get());
+    const auto made = [&](const char* name) -> stage::Node* {
+        stage::scenefile::NodeLoader* loader = library->getLoader(name);
+        return loader ? loader->createNode(nullptr, reader) : nullptr;
+    };
+    const auto seat = [&](const char* name) {
+        auto* player = dynamic_cast<kartoval::AiPlayer*>(made(name));
+        return player ? static_cast<int>(player->getPlayerIndex()) : -1;
+    };
+    for (const char* name : {"GameScene", "ControlPanel"}) {
+        EXPECT_NE(library->getLoader(name), nullptr) << name;
+    }
+    EXPECT_NE(dynamic_cast<stage::ui::Button*>(made("Button")), nullptr);
+    EXPECT_NE(dynamic_cast<stage::ui::Text*>(made("Text")), nullptr);
+    EXPECT_NE(dynamic_cast<stage::ui::Widget*>(made("Widget")), nullptr);
+    EXPECT_NE(dynamic_cast<ux::detail::ButtonEx*>(made("ButtonEx")), nullptr);
+    EXPECT_NE(dynamic_cast<kartoval::MultilingualLabel*>(made("MultilingualLabel")), nullptr);
+    EXPECT_NE(dynamic_cast<kartoval::MultilingualButton*>(made("MultilingualButton")), nullptr);
+    EXPECT_NE(dynamic_cast<kartoval::BackgroundSprite*>(made("BackgroundSprite")), nullptr);
+    EXPECT_NE(dynamic_cast<kartoval::AdsBackground*>(made("AdsBackground")), nullptr);
+    auto* user = dynamic_cast<kartoval::UserPlayer*>(made("UserPlayer"));
+    ASSERT_NE(user, nullptr);
+    EXPECT_EQ(user->getPointMode(), PointMode::CountCard);
+    EXPECT_NE(dynamic_cast<kartoval::PlayCardContainer*>(made("PlayCardContainer")), nullptr);
+    EXPECT_NE(dynamic_cast<kartoval::CardSprite*>(made("CardSprite")), nullptr);
+    EXPECT_NE(dynamic_cast<kartoval::CardSpriteCollection*>(made("CardSpriteCollection")), nullptr);
+    EXPECT_EQ(seat("BottomPlayer"), 0);
+    EXPECT_EQ(seat("RightPlayer"), 1);
+    EXPECT_EQ(seat("TopPlayer"), 2);
+    EXPECT_EQ(seat("LeftPlayer"), 3);
+    EXPECT_NE(dynamic_cast<kartoval::RankingBoard*>(made("RankingBoard")), nullptr);
+    EXPECT_NE(dynamic_cast<kartoval::RankingRow*>(made("RankingRow")), nullptr);
+    EXPECT_NE(dynamic_cast<kartoval::PointsLabel*>(made("PointsLabel")), nullptr);
+    EXPECT_NE(dynamic_cast<kartoval::FinishingAnimation*>(made("FinishingAnimation")), nullptr);
+    EXPECT_NE(dynamic_cast<kartoval::AvatarSprite*>(made("AvatarSprite")), nullptr);
+    EXPECT_NE(dynamic_cast<kartoval::SoundButton*>(made("SoundButton")), nullptr);
 }
 
 } // namespace

@@ -280,7 +280,9 @@ TEST_F(TableSnapshot, FourMomentsOfAGame) {
     ux::set<kartoval::data::MoneyInfo>(250000, 0u);
     GameScene* table = open(true, PointMode::CountCard);
     ASSERT_NE(table, nullptr);
-    const stage::Rect feltPatch{200, 250, 20, 12};
+    // Bare felt at the window's left edge, clear of every seat (the top
+    // seat's face now reaches the old patch by the top middle).
+    const stage::Rect feltPatch{2, 158, 8, 12};
 
     // 1. About 1.6 s after the deal began: the hands are in, the pile gone.
     // A rare instant win ends a deal at once; the table then deals again.
@@ -372,7 +374,12 @@ TEST_F(TableSnapshot, FourMomentsOfAGame) {
     stage::Sprite* banner = table->getSpecialSprite();
     ASSERT_TRUE(banner->isVisible());
     EXPECT_EQ(table->getDeck()->getCurrentCollection()->getCardSprites().size(), 4u);
-    const stage::Rect bannerRect = worldRectOf(banner);
+    // The ribbon's middle, away from its transparent ends; it is still
+    // fading in.
+    const stage::Rect ribbon = worldRectOf(banner);
+    const stage::Rect bannerRect{ribbon.origin.x + ribbon.size.width / 4,
+                                 ribbon.origin.y + ribbon.size.height / 4, ribbon.size.width / 2,
+                                 ribbon.size.height / 2};
     EXPECT_GT(colourDistance(mean(*chopImage, bannerRect), felt), 60) << "the banner shows";
 
     // 4. Game over: the finishing pictures and, a second later, continue.

@@ -1,7 +1,9 @@
 #include "stage/base/Log.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 
@@ -28,6 +30,14 @@ const char* levelName(LogLevel level) {
     return "?";
 }
 
+std::atomic<LogLevel>& stderrLevel() {
+    static std::atomic<LogLevel> level = [] {
+        const char* named = std::getenv("STAGE_LOG_LEVEL");
+        return named ? logLevelNamed(named, LogLevel::Info) : LogLevel::Info;
+    }();
+    return level;
+}
+
 void emit(LogLevel level, const char* format, va_list args) {
     va_list copy;
     va_copy(copy, args);
@@ -40,7 +50,7 @@ void emit(LogLevel level, const char* format, va_list args) {
     std::lock_guard lock(sinkMutex());
     if (currentSink()) {
         currentSink()(level, line);
-    } else {
+    } else if (level >= stderrLevel().load()) {
         std::fprintf(stderr, "[stage %s] %s\n", levelName(level), line.c_str());
     }
 }
@@ -59,6 +69,24 @@ void logAt(LogLevel level, const char* format, ...) {
     va_start(args, format);
     emit(level, format, args);
     va_end(args);
+}
+
+void setStderrLevel(LogLevel level) {
+    stderrLevel() = level;
+}
+
+LogLevel getStderrLevel() {
+    return stderrLevel();
+}
+
+LogLevel logLevelNamed(std::string_view name, LogLevel fallback) {
+    for (const LogLevel level :
+         {LogLevel::Debug, LogLevel::Info, LogLevel::Warning, LogLevel::Error}) {
+        if (name == levelName(level)) {
+            return level;
+        }
+    }
+    return fallback;
 }
 
 LogSink setLogSink(LogSink sink) {

@@ -31,9 +31,13 @@ void GLView::drawScene(Scene* runningScene) {
     renderer_->resetStats();
     bindFramebuffer();
     const Size frame = getFrameSize();
-    renderer_->setViewport(Rect(Vec2::zero(), frame));
+    const Size drawable = getDrawableSize();
+    renderer_->setViewport(Rect(Vec2::zero(), drawable));
     renderer_->clear({0, 0, 0, 1});
-    renderer_->setViewport(director.getViewport());
+    Rect viewport = director.getViewport();
+    viewport.origin +=
+        Vec2((drawable.width - frame.width) / 2, (drawable.height - frame.height) / 2);
+    renderer_->setViewport(viewport);
     renderer_->setProjection(director.getProjection());
     if (runningScene) {
         runningScene->visit(*renderer_, Mat4::identity(), 0);
@@ -47,8 +51,9 @@ RefPtr<Image> GLView::captureFrame() {
         return nullptr;
     }
     bindFramebuffer();
-    const Size frame = getFrameSize();
-    return readFramebufferPixels(static_cast<int>(frame.width), static_cast<int>(frame.height));
+    const Size drawable = getDrawableSize();
+    return readFramebufferPixels(static_cast<int>(drawable.width),
+                                 static_cast<int>(drawable.height));
 }
 
 bool GLView::recreateContext() {

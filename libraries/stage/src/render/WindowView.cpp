@@ -48,6 +48,7 @@ bool WindowView::init(const std::string& title, const Size& frameSize) {
         logAt(LogLevel::Error, "window: cannot open a GL window: %s", SDL_GetError());
         return false;
     }
+    aspect_ = frameSize.height > 0 ? frameSize.width / frameSize.height : 1;
     input_ = std::make_unique<SdlInput>([this](int x, int y) { return toFramePixels(x, y); });
     return makeContext() && initRenderer();
 }
@@ -102,19 +103,41 @@ WindowView::~WindowView() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-Size WindowView::getFrameSize() const {
+Rect WindowView::centredFrame(const Size& surface, float aspect) {
+    if (surface.width <= 0 || surface.height <= 0 || !(aspect > 0)) {
+        return {Vec2::zero(), surface};
+    }
+    Size frame{surface.height * aspect, surface.height};
+    if (frame.width > surface.width) {
+        frame = {surface.width, surface.width / aspect};
+    }
+    return {Vec2((surface.width - frame.width) / 2, (surface.height - frame.height) / 2), frame};
+}
+
+Size WindowView::getDrawableSize() const {
     int width = 0;
     int height = 0;
     SDL_GL_GetDrawableSize(asWindow(window_), &width, &height);
     return {static_cast<float>(width), static_cast<float>(height)};
 }
 
+Size WindowView::getFrameSize() const {
+    return centredFrame(getDrawableSize(), aspect_).size;
+}
+
+void WindowView::setWindowSize(const Size& size) {
+    SDL_SetWindowSize(asWindow(window_), static_cast<int>(size.width),
+                      static_cast<int>(size.height));
+}
+
 Vec2 WindowView::toFramePixels(int x, int y) const {
     int windowWidth = 1;
     int windowHeight = 1;
     SDL_GetWindowSize(asWindow(window_), &windowWidth, &windowHeight);
-    const Size frame = getFrameSize();
-    return {x * frame.width / windowWidth, y * frame.height / windowHeight};
+    const Size drawable = getDrawableSize();
+    const Rect frame = centredFrame(drawable, aspect_);
+    return {x * drawable.width / windowWidth - frame.origin.x,
+            y * drawable.height / windowHeight - frame.origin.y};
 }
 
 void WindowView::pollEvents() {

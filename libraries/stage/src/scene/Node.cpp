@@ -414,6 +414,13 @@ Rect Node::getBoundingBox() const {
 
 // --- appearance ---
 
+void Node::setVisible(bool visible) {
+    if (visible && !visible_) {
+        transformDirty_ = true;
+    }
+    visible_ = visible;
+}
+
 void Node::setOpacity(uint8_t opacity) {
     opacity_ = opacity;
     updateDisplayedOpacity(parent_ && parent_->cascadeOpacity_ ? parent_->displayedOpacity_ : 255);
@@ -469,10 +476,6 @@ void Node::setCascadeColorEnabled(bool enabled) {
 
 void Node::visit(Renderer& renderer, const Mat4& parentTransform, uint32_t parentFlags) {
     if (!visible_) {
-        // Remember a moved parent for when the node shows again.
-        if (parentFlags & FlagTransformDirty) {
-            transformDirty_ = true;
-        }
         return;
     }
     uint32_t flags = parentFlags & FlagTransformDirty;

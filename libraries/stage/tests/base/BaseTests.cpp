@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <numbers>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "stage/base/Log.h"
 #include "stage/base/MainThreadQueue.h"
@@ -62,6 +64,48 @@ TEST(Log, CaptureSeesFormattedLinesFromAnyThread) {
     EXPECT_TRUE(capture.contains("value 7 of seven"));
     EXPECT_TRUE(capture.contains("from worker"));
     EXPECT_EQ(capture.lines().size(), 2u);
+}
+
+TEST(Log, StderrShowsLinesFromItsLevelUpWhileASinkHearsThemAll) {
+    const stage::LogLevel before = stage::getStderrLevel();
+    using stage::LogLevel;
+    const struct {
+        LogLevel least;
+        const char* shown;
+    } rows[] = {{LogLevel::Debug, "DIWE"},
+                {LogLevel::Info, "IWE"},
+                {LogLevel::Warning, "WE"},
+                {LogLevel::Error, "E"}};
+    for (const auto& row : rows) {
+        stage::setStderrLevel(row.least);
+        testing::internal::CaptureStderr();
+        stage::logAt(LogLevel::Debug, "line D");
+        stage::log("line I");
+        stage::logAt(LogLevel::Warning, "line W");
+        stage::logAt(LogLevel::Error, "line E");
+        const std::string printed = testing::internal::GetCapturedStderr();
+        std::string shown;
+        for (const char level : std::string("DIWE")) {
+            if (printed.find(std::string("line ") + level) != std::string::npos) {
+                shown += level;
+            }
+        }
+        EXPECT_EQ(shown, row.shown) << printed;
+    }
+    // A sink hears the lines stderr would not show.
+    std::vector<LogLevel> heard;
+    const stage::LogSink previous =
+        stage::setLogSink([&heard](LogLevel level, std::string_view) { heard.push_back(level); });
+    stage::logAt(LogLevel::Debug, "quiet");
+    stage::setLogSink(previous);
+    EXPECT_EQ(heard, std::vector<LogLevel>{LogLevel::Debug});
+    stage::setStderrLevel(before);
+
+    EXPECT_EQ(stage::logLevelNamed("debug", LogLevel::Info), LogLevel::Debug);
+    EXPECT_EQ(stage::logLevelNamed("warning", LogLevel::Info), LogLevel::Warning);
+    EXPECT_EQ(stage::logLevelNamed("error", LogLevel::Info), LogLevel::Error);
+    EXPECT_EQ(stage::logLevelNamed("verbose", LogLevel::Info), LogLevel::Info);
+    EXPECT_EQ(stage::logLevelNamed("", LogLevel::Warning), LogLevel::Warning);
 }
 
 TEST(MainThreadQueue, RunsInPostingOrderAndDefersWhatIsPostedWhileRunning) {

@@ -7,10 +7,35 @@
 #include "stage/scene/Director.h"
 #include "stage/scene/Scene.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <vector>
 
 namespace stagetest {
+
+// The box of an image's pixels for which `counts(x, y)` holds (x right, y
+// down from the top row), in points of `scale` pixels with y up; empty when
+// none does.
+template <class Counts>
+stage::Rect boxOfPixels(const stage::Image& image, float scale, Counts counts) {
+    int minX = image.getWidth(), minY = image.getHeight(), maxX = -1, maxY = -1;
+    for (int y = 0; y < image.getHeight(); ++y) {
+        for (int x = 0; x < image.getWidth(); ++x) {
+            if (counts(x, y)) {
+                minX = std::min(minX, x);
+                maxX = std::max(maxX, x);
+                minY = std::min(minY, y);
+                maxY = std::max(maxY, y);
+            }
+        }
+    }
+    if (maxX < 0) {
+        return {};
+    }
+    return stage::Rect(
+        static_cast<float>(minX) / scale, static_cast<float>(image.getHeight() - 1 - maxY) / scale,
+        static_cast<float>(maxX - minX + 1) / scale, static_cast<float>(maxY - minY + 1) / scale);
+}
 
 // A director drawing through a headless view of 480 x 320 pixels with the
 // design resolution 480 x 320, so one design point is one pixel. Tests add
@@ -56,23 +81,8 @@ protected:
 
     // The box (in design points, y up) of pixels that differ from black.
     static stage::Rect drawnBox(const stage::Image& image) {
-        int minX = image.getWidth(), minY = image.getHeight(), maxX = -1, maxY = -1;
-        for (int y = 0; y < image.getHeight(); ++y) {
-            for (int x = 0; x < image.getWidth(); ++x) {
-                if ((image.pixelAt(x, y) & 0xffffff00u) != 0) {
-                    minX = std::min(minX, x);
-                    maxX = std::max(maxX, x);
-                    minY = std::min(minY, y);
-                    maxY = std::max(maxY, y);
-                }
-            }
-        }
-        if (maxX < 0) {
-            return {};
-        }
-        return stage::Rect(
-            static_cast<float>(minX), static_cast<float>(image.getHeight() - 1 - maxY),
-            static_cast<float>(maxX - minX + 1), static_cast<float>(maxY - minY + 1));
+        return boxOfPixels(
+            image, 1, [&image](int x, int y) { return (image.pixelAt(x, y) & 0xffffff00u) != 0; });
     }
 
     // A texture of solid colour, or with a border of another colour.

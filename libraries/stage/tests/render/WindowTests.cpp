@@ -215,4 +215,118 @@ TEST(WindowView, DrawsAfterAnOffscreenViewHasDrawn) {
     EXPECT_EQ(drawGreenHalf(offscreen.get()), 0x00c800u) << "and the offscreen view again";
 }
 
+// The frame a window shows: the largest of its first shape, centred.
+TEST(WindowFrame, TheLargestFrameOfItsShapeCentredInTheWindow) {
+    const struct {
+        stage::Size surface;
+        float aspect;
+        stage::Rect frame;
+    } rows[] = {
+        {{960, 640}, 1.5f, {0, 0, 960, 640}},    // the shape it was made with
+        {{1280, 640}, 1.5f, {160, 0, 960, 640}}, // wider: bars left and right
+        {{960, 800}, 1.5f, {0, 80, 960, 640}},   // taller: bars above and below
+        {{300, 900}, 1.5f, {0, 350, 300, 200}},  // far taller
+        {{1920, 100}, 1.5f, {885, 0, 150, 100}}, // far wider
+        {{0, 0}, 1.5f, {0, 0, 0, 0}},            // minimised
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(stage::WindowView::centredFrame(row.surface, row.aspect), row.frame)
+            << row.surface.width << " x " << row.surface.height;
+    }
+}
+
+// Under a display: a window resized to another shape draws the 480 x 320
+// design centred between black bars, and the mouse lands on the design where
+// it is drawn.
+TEST(WindowView, AResizedWindowKeepsTheDesignCentredAndTheMouseOnIt) {
+    stage::LogCapture log;
+    stage::RefPtr<stage::WindowView> view = stage::WindowView::create("stage test", {240, 160});
+    if (!view) {
+        EXPECT_EQ(std::getenv("STAGE_REQUIRE_WINDOW"), nullptr) << "no window on this display";
+        return;
+    }
+    stage::Director& director = stage::Director::getInstance();
+    director.setView(view.get());
+    director.setDesignResolution({480, 320}, stage::ResolutionPolicy::FixedHeight);
+    stage::Scene* scene = stage::Scene::create();
+    scene->addChild(stage::ColorLayer::create({0, 200, 0, 255}, 480, 320));
+    std::vector<stage::Vec2> touches;
+    auto* listener = stage::EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [&touches](stage::Touch* touch, stage::Event*) {
+        touches.push_back(touch->getLocation());
+        return false;
+    };
+    director.getEventDispatcher().addEventListenerWithFixedPriority(listener, -1);
+    director.runWithScene(scene);
+    const auto click = [&](int x, int y) {
+        SDL_Event event{};
+        event.type = SDL_MOUSEBUTTONDOWN;
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.x = x;
+        event.button.y = y;
+        SDL_PushEvent(&event);
+        event.type = SDL_MOUSEBUTTONUP;
+        SDL_PushEvent(&event);
+        view->pollEvents();
+    };
+    const struct {
+        const char* shape;
+        int width, height;
+        stage::Rect frame; // where the design lies, in window pixels (y down)
+    } shapes[] = {
+        {"wider", 480, 160, {120, 0, 240, 160}},
+        {"taller", 240, 320, {0, 80, 240, 160}},
+        {"as made, larger", 480, 320, {0, 0, 480, 320}},
+    };
+    for (const auto& shape : shapes) {
+        SCOPED_TRACE(shape.shape);
+        view->setWindowSize({static_cast<float>(shape.width), static_cast<float>(shape.height)});
+        // The window system answers the resize in its own time: a bounded wait.
+        for (int polls = 0; polls < 2000 && view->getDrawableSize() !=
+                                                stage::Size(static_cast<float>(shape.width),
+                                                            static_cast<float>(shape.height));
+             ++polls) {
+            SDL_Delay(1);
+            view->pollEvents();
+        }
+        ASSERT_EQ(view->getDrawableSize(),
+                  stage::Size(static_cast<float>(shape.width), static_cast<float>(shape.height)));
+        // The surface takes the new size at the swap after the resize.
+        for (int frames = 0; frames < 2; ++frames) {
+            view->pollEvents();
+            director.runFrame(1.0f / 60);
+        }
+        EXPECT_EQ(director.getWinSize(), stage::Size(480, 320)) << "the design as it is";
+        const stage::RefPtr<stage::Image> image = view->captureFrame();
+        ASSERT_NE(image, nullptr);
+        ASSERT_EQ(image->getWidth(), shape.width);
+        const auto at = [&](float x, float y) {
+            return image->pixelAt(static_cast<int>(x), static_cast<int>(y)) >> 8;
+        };
+        const stage::Rect& frame = shape.frame;
+        EXPECT_EQ(at(frame.getMidX(), frame.getMidY()), 0x00c800u) << "the design in the middle";
+        EXPECT_EQ(at(frame.getMinX() + 2, frame.getMinY() + 2), 0x00c800u);
+        EXPECT_EQ(at(frame.getMaxX() - 2, frame.getMaxY() - 2), 0x00c800u);
+        if (frame.getMinX() > 0) {
+            EXPECT_EQ(at(frame.getMinX() / 2, frame.getMidY()), 0u) << "the left bar";
+            EXPECT_EQ(at(frame.getMaxX() + frame.getMinX() / 2, frame.getMidY()), 0u);
+        }
+        if (frame.getMinY() > 0) {
+            EXPECT_EQ(at(frame.getMidX(), frame.getMinY() / 2), 0u) << "the top bar";
+            EXPECT_EQ(at(frame.getMidX(), frame.getMaxY() + frame.getMinY() / 2), 0u);
+        }
+        touches.clear();
+        click(static_cast<int>(frame.getMidX()), static_cast<int>(frame.getMidY()));
+        click(static_cast<int>(frame.getMinX()), static_cast<int>(frame.getMinY()));
+        ASSERT_EQ(touches.size(), 2u);
+        EXPECT_NEAR(touches[0].x, 240, 2);
+        EXPECT_NEAR(touches[0].y, 160, 2);
+        EXPECT_NEAR(touches[1].x, 0, 2) << "the design's top left corner";
+        EXPECT_NEAR(touches[1].y, 320, 2);
+    }
+    director.end();
+    director.runFrame(1.0f / 60);
+    stage::AutoreleasePool::getInstance().clear();
+}
+
 } // namespace

@@ -135,7 +135,8 @@ void Dialog::onDialogDidHide() {
 }
 
 void Dialog::notify(const char* signature, CallbackList& callbacks) {
-    stage::log("%s: dialog = %p.", signature, static_cast<void*>(this));
+    // A developer's trace: on stderr only from the debug level (STAGE_LOG_LEVEL=debug).
+    stage::logAt(stage::LogLevel::Debug, "%s: dialog = %p.", signature, static_cast<void*>(this));
     invokeCallbacks(callbacks);
 }
 

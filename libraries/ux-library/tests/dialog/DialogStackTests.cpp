@@ -54,6 +54,32 @@ TEST_F(DialogTest, ASecondDialogWaitsForTheFirstAndHangsBelowItsContainer) {
     EXPECT_THROW(manager().getDialog(3), std::out_of_range);
 }
 
+// The four notifications leave a developer's trace at the debug level, which
+// stderr shows only when asked for (STAGE_LOG_LEVEL=debug).
+TEST_F(DialogTest, NotificationsAreTracedAtTheDebugLevel) {
+    std::vector<std::pair<stage::LogLevel, std::string>> heard;
+    const stage::LogSink previous =
+        stage::setLogSink([&heard](stage::LogLevel level, std::string_view line) {
+            heard.emplace_back(level, line);
+        });
+    JournalDialog* a = dialog("A");
+    a->show();
+    runFrames(2);
+    a->hide();
+    runFrames(2);
+    stage::setLogSink(previous);
+    std::vector<std::string> traced;
+    for (const auto& [level, line] : heard) {
+        if (line.find("dialog = ") != std::string::npos) {
+            EXPECT_EQ(level, stage::LogLevel::Debug) << line;
+            traced.push_back(
+                line.substr(line.find("onDialog"), line.find('(') - line.find("onDialog")));
+        }
+    }
+    EXPECT_EQ(traced, (std::vector<std::string>{"onDialogWillShow", "onDialogDidShow",
+                                                "onDialogWillHide", "onDialogDidHide"}));
+}
+
 TEST_F(DialogTest, ADialogWithoutTransitionsStillOpensInALaterFrame) {
     JournalDialog* a = dialog("A");
     a->show();

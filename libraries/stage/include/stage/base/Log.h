@@ -20,6 +20,14 @@ using LogSink = std::function<void(LogLevel, std::string_view)>;
 // Replaces the sink and returns the previous one. An empty sink means stderr.
 LogSink setLogSink(LogSink sink);
 
+// The least level that reaches stderr; a sink hears every line whatever its
+// level. Info unless the environment's STAGE_LOG_LEVEL names another
+// ("debug", "info", "warning" or "error"), read at the first line logged.
+void setStderrLevel(LogLevel level);
+LogLevel getStderrLevel();
+// The level a name stands for, or `fallback` for a name that is none.
+LogLevel logLevelNamed(std::string_view name, LogLevel fallback);
+
 // Collects every line logged while it lives; restores the previous sink when
 // it goes. For tests.
 class LogCapture {

@@ -12,12 +12,17 @@ class Image;
 // What the GL hosts share: a renderer, and drawing a frame. Each frame it
 // binds the host's framebuffer, clears it to black, visits the running scene
 // with the director's viewport and projection, renders the queue and
-// presents. `captureFrame` reads what was last drawn.
+// presents. The frame lies centred in the host's drawable surface (a window
+// may be larger than its frame; the rest stays black). `captureFrame` reads
+// what was last drawn on the whole surface.
 class GLView : public View {
 public:
     ~GLView() override;
 
     void drawScene(Scene* runningScene) override;
+    // The whole surface drawn on, in pixels: the frame itself unless the
+    // host says otherwise.
+    virtual Size getDrawableSize() const { return getFrameSize(); }
     Renderer& getRenderer() { return *renderer_; }
 
     // The frame as drawn so far, top row first; null before the first frame.

@@ -11,7 +11,10 @@ class SdlInput;
 
 // The desktop host: an SDL2 window with an OpenGL ES 2 context. The mouse is
 // one touch (id 0, left button), Escape is the back key, closing the window
-// ends the director, and a resize keeps the design resolution's policy.
+// ends the director. The frame keeps the shape the window was made with, as
+// a phone's screen does: resized to another shape, the window shows the
+// largest frame of that shape, centred, with black bars beside or above and
+// below it, and the mouse maps through the same place and scale.
 class WindowView : public GLView {
 public:
     // Null (logged) when SDL has no video or no GLES2 context.
@@ -19,7 +22,14 @@ public:
     bool init(const std::string& title, const Size& frameSize);
     ~WindowView() override;
 
+    // The largest rectangle of the width-to-height ratio `aspect` within the
+    // surface, centred (pixels, origin at a corner).
+    static Rect centredFrame(const Size& surface, float aspect);
+
     Size getFrameSize() const override;
+    Size getDrawableSize() const override;
+    // The window's size in window coordinates, as a person's drag would set it.
+    void setWindowSize(const Size& size);
     void pollEvents() override;
     void end() override;
 
@@ -40,6 +50,7 @@ private:
     unsigned contextId_ = 0;  // in the layer's registry of contexts
     std::unique_ptr<SdlInput> input_;
     bool framePending_ = false;
+    float aspect_ = 1; // of the frame the window was made with
 };
 
 } // namespace stage

@@ -124,7 +124,10 @@ public:
 
     // --- appearance ---
     bool isVisible() const { return visible_; }
-    virtual void setVisible(bool visible) { visible_ = visible; }
+    // A node shown again works its transform out afresh at its next visit:
+    // while hidden it was not visited, whatever its class's visit does, so
+    // it never heard of its parents' moves meanwhile.
+    virtual void setVisible(bool visible);
     uint8_t getOpacity() const { return opacity_; }
     virtual void setOpacity(uint8_t opacity);
     // The opacity after the parents' cascading.

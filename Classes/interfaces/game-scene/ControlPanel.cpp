@@ -80,6 +80,7 @@ void ControlPanel::unregisterEvents() {
 
 void ControlPanel::resume() {
     Node::resume();
+    updateUserProfile();
     updateComputationTime();
     setVisible(false);
 }

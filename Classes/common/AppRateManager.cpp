@@ -81,8 +81,8 @@ long long AppRateManager::secondsSinceStamp() const {
     if (stamp > now && !reportedFutureStamp_) {
         reportedFutureStamp_ = true;
         stage::logAt(stage::LogLevel::Warning,
-                     "AppRateManager: the rating stamp lies in the future; no prompt before a "
-                     "day after it");
+                     "AppRateManager: the rating stamp lies in the future; the wait counts "
+                     "from it");
     }
     return now - stamp;
 }

@@ -88,9 +88,11 @@ public:
     void onButtonMenuPressed();
     void onBackButtonPressed();
 
-    // The unfinished game's two answers (the info dialog's buttons).
+    // The unfinished game's two answers (the info dialog's buttons). The
+    // penalty is charged only while a game still waits; continuing is false
+    // when no table opened (the question then closes).
     void abandonUnfinishedGame();
-    void continueUnfinishedGame();
+    bool continueUnfinishedGame();
     // The table-or-money step of the play rule.
     void openBettingOrMoney();
 
@@ -100,7 +102,7 @@ public:
     static bool hasEnteredOnce();
     static void resetFirstEntry();
     // The store that knows of held games (tests hand in their own).
-    static void setPreferences(const Preferences* store);
+    static void setPreferences(Preferences* store);
 
     stage::ui::Text* getMoneyLabel() const { return moneyLabel_; }
     stage::ui::Button* getPlayButton() const { return buttonPlayCasino_; }

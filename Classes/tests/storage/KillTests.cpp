@@ -2,6 +2,7 @@
 // unscramble, parse and hold every value that was acknowledged before the
 // last write began (the write in flight may or may not have landed, and a
 // batch in flight lands whole or not at all).
+#include "KillHelpers.h"
 #include "PreferencesFixture.h"
 
 #include <array>
@@ -48,37 +49,11 @@ unsigned int seatOf(long long value) { return static_cast<unsigned int>(value % 
     }
 }
 
-// The last value the child reported, waiting for the first one.
-long long lastReported(int report, bool& any) {
-    long long value = 0;
-    long long last = 0;
-    any = false;
-    while (::read(report, &value, sizeof value) == sizeof value) {
-        last = value;
-        any = true;
-    }
-    return last;
-}
+using gametest::lastReported;
+using gametest::storedBalance;
 
 class KillTest : public PreferencesTest {
 protected:
-    // A seat's balance as the file holds it; the user's must carry its tag.
-    long long storedBalance(const json& document, unsigned int seat) const {
-        const std::string key = "19___" + std::to_string(seat);
-        if (!document.contains(key)) {
-            return 0;
-        }
-        std::string text = document.at(key).get<std::string>();
-        if (seat == 0) {
-            const std::size_t underscore = text.find('_');
-            EXPECT_NE(underscore, std::string::npos);
-            const std::string amount = text.substr(0, underscore);
-            EXPECT_EQ(text.substr(underscore + 1), kartoval::Preferences::makeMoneyTag(amount));
-            text = amount;
-        }
-        return std::stoll(text);
-    }
-
     void killWriters(int kills, int groupSize);
 };
 

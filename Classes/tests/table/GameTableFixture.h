@@ -8,10 +8,15 @@
 // through the main-thread queue, so the loops below step frames (bounded)
 // until the table reaches the moment they wait for.
 
+#include "UXData.h"
 #include "common/LanguageSwitcher.h"
 #include "components/DataIds.h"
 #include "components/FileCipher.h"
 #include "components/Preferences.h"
+#include "engine/thirteen/State.hpp"
+#include "gui/core/ControllerManager.hpp"
+#include "gui/core/EventDispatcher.hpp"
+#include "gui/thirteen/ThirteenController.hpp"
 #include "interfaces/game-scene/ControlPanel.h"
 #include "interfaces/game-scene/GameScene.h"
 #include "interfaces/game-scene/nodes/CardSprite.h"
@@ -27,10 +32,6 @@
 #include "stage/render/SpriteFrameCache.h"
 #include "stage/scene/Director.h"
 #include "stage/ui/Button.h"
-#include "UXData.h"
-#include "engine/thirteen/State.hpp"
-#include "gui/core/ControllerManager.hpp"
-#include "gui/thirteen/ThirteenController.hpp"
 
 #include <cstdlib>
 #include <filesystem>
@@ -47,11 +48,14 @@ protected:
     static constexpr float width = 480, height = 320;
     static constexpr float frameSeconds = 1.0f / 60;
 
+    // The writable folder is a fresh one unless a test names its own first.
     void SetUp() override {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "game-table-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern + "/";
+        if (folder_.empty()) {
+            std::string pattern =
+                (std::filesystem::temp_directory_path() / "game-table-XXXXXX").string();
+            ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+            folder_ = pattern + "/";
+        }
         stage::FileUtils::getInstance().setWritablePath(folder_);
         const resourcetest::Package& package = resourcetest::packages().back();
         resourcetest::useGameSearchPaths(package);
@@ -168,6 +172,42 @@ protected:
     static stage::Vec2 touchPointOf(const kartoval::CardSprite* sprite) {
         const stage::Size size = sprite->getContentSize();
         return sprite->convertToWorldSpace({6, size.height / 2});
+    }
+
+    // When the user's seat waits for its move and nothing is queued, plays
+    // its second legal move (its first when it has one), pass included.
+    static void moveUserSeat(const kartoval::GameScene* table) {
+        auto* user = table->getUserPlayer();
+        const auto& state = controller()->getCurrentState();
+        if (state.isOver() || !user->isTurnActive() ||
+            state.getNextPlayerIndex() != user->getPlayerIndex() ||
+            engine::core::ControllerManager::getInstance().getEventDispatcher()->getNextEvent()) {
+            return;
+        }
+        const auto legal = user->getLegalMoves();
+        const auto& move = legal.size() > 1 ? legal[1] : legal[0];
+        move.getCollection().isEmpty() ? user->pass() : user->play(move.getCollection());
+    }
+
+    // Lets the computer seats, and the user's seat by `moveUserSeat`, play
+    // until the game is over and every event is out; `afterFrame` runs after
+    // each frame. False when the game did not end in time.
+    static bool playOut(const kartoval::GameScene* table,
+                        const std::function<void()>& afterFrame = {}) {
+        for (int i = 0; i < 60000; ++i) {
+            if (controller()->getCurrentState().isOver() &&
+                !engine::core::ControllerManager::getInstance()
+                     .getEventDispatcher()
+                     ->getNextEvent()) {
+                return true;
+            }
+            moveUserSeat(table);
+            frame();
+            if (afterFrame) {
+                afterFrame();
+            }
+        }
+        return false;
     }
 
     static engine::thirteen::ThirteenController* controller() {

@@ -44,23 +44,6 @@ protected:
         kartoval::ServiceLocator::deregisterAds();
         GameTableTest::TearDown();
     }
-    // Lets the computer seats (and the user's seat, by its first legal
-    // move) play until the game is over.
-    bool playOut(GameScene* table) {
-        return stepUntil([&] {
-            auto* user = table->getUserPlayer();
-            const auto& state = controller()->getCurrentState();
-            if (!state.isOver() && user->isTurnActive() &&
-                state.getNextPlayerIndex() == user->getPlayerIndex() &&
-                !engine::core::ControllerManager::getInstance().getEventDispatcher()->getNextEvent()) {
-                const auto legal = user->getLegalMoves();
-                const auto& move = legal.size() > 1 ? legal[1] : legal[0];
-                move.getCollection().isEmpty() ? user->pass() : user->play(move.getCollection());
-            }
-            return state.isOver() &&
-                   !engine::core::ControllerManager::getInstance().getEventDispatcher()->getNextEvent();
-        }, 60000);
-    }
     int deals() const { return ux::get<kartoval::data::DealsStartedInfo>(); }
 };
 

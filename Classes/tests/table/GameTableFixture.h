@@ -47,6 +47,7 @@ class GameTableTest : public ::testing::Test {
 protected:
     static constexpr float width = 480, height = 320;
     static constexpr float frameSeconds = 1.0f / 60;
+    static constexpr const char* SaveKey = "the table tests' save key";
 
     // The writable folder is a fresh one unless a test names its own first.
     void SetUp() override {
@@ -64,7 +65,7 @@ protected:
         for (const resourcetest::SheetFrames& sheet : resourcetest::readManifestSheets()) {
             ASSERT_TRUE(stage::SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet.plist));
         }
-        cipher_.setKeys("", "", "the table tests' save key");
+        cipher_.setKeys("", "", SaveKey);
         launch();
         kartoval::LanguageSwitcher::getInstance().loadDictionary();
         recorder_.emplace();

@@ -6,8 +6,11 @@
 // them: every seat's chips are its chips at the deal plus its points in the
 // saved state at the table's stake.
 
+#include "UXData.h"
+#include "components/DataIds.h"
 #include "components/FileCipher.h"
 #include "components/GameData.h"
+#include "components/Preferences.h"
 #include "engine/thirteen/State.hpp"
 #include "storage/KillHelpers.h"
 
@@ -56,6 +59,20 @@ inline SavedTable readSavedTable(const kartoval::FileCipher& cipher, const std::
     kartoval::GameData game;
     if (game.parseThirteen(document.value("21", "")) && game.getThirteenState()) {
         table.state = *game.getThirteenState();
+    }
+    return table;
+}
+
+// The same as a launched store reads it (the store's handler registered).
+inline SavedTable readLaunched(const kartoval::Preferences& store) {
+    SavedTable table;
+    for (unsigned int seat = 0; seat < 4; ++seat) {
+        table.chips[seat] = ux::get<kartoval::data::MoneyInfo>(seat);
+    }
+    table.waiting = ux::get<kartoval::data::CountCardGameWaitingInfo>();
+    const kartoval::GameData* game = store.getLastSavedGame(engine::thirteen::PointMode::CountCard);
+    if (game && game->getThirteenState()) {
+        table.state = *game->getThirteenState();
     }
     return table;
 }

@@ -28,6 +28,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <random>
 #include <string>
@@ -71,14 +72,31 @@ std::ostream& operator<<(std::ostream& out, const KillPlan& plan) {
                << plan.write;
 }
 
+// The threads of this process.
+int threadCount() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("Threads:", 0) == 0) {
+            return std::atoi(line.c_str() + 8);
+        }
+    }
+    return 1;
+}
+
 // How a child ended.
 enum class Ending { Killed, PlayedOut, Broken };
 
 class KilledTable : public tabletest::GameTableTest {
 protected:
     // The parent draws nothing and starts no thread: each child sets up its
-    // own table after the fork.
-    void SetUp() override { cipher_.setKeys("", "", SaveKey); }
+    // own table after the fork. A parent that earlier cases of the process
+    // left with threads cannot fork safely (ctest runs every case alone).
+    void SetUp() override {
+        if (threadCount() > 1) {
+            GTEST_SKIP() << "other threads run in this process; run the case on its own";
+        }
+        cipher_.setKeys("", "", SaveKey);
+    }
     void TearDown() override {}
 
     // One child's game, killed by the plan; the file it leaves must agree.

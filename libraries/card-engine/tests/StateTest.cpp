@@ -5,11 +5,8 @@
 #include "engine/thirteen/Checker.hpp"
 #include "engine/thirteen/Generator.hpp"
 
-#include <algorithm>
-#include <array>
 #include <gtest/gtest.h>
 #include <map>
-#include <numeric>
 #include <random>
 #include <set>
 #include <type_traits>
@@ -130,14 +127,8 @@ TEST(State, CanPlayAnswersExactlyWhatTheMoveListOffers) {
     std::mt19937 random(20261227);
     int passedInABombRound = 0;
     for (int game = 0; game < 12; ++game) {
-        std::array<SizeType, 52> deck{};
-        std::iota(deck.begin(), deck.end(), SizeType{0});
-        std::shuffle(deck.begin(), deck.end(), random);
-        Array<CardCollection> dealt{};
-        for (SizeType position = 0; position < 52; ++position) {
-            dealt[position / 13].insert(engine::core::Card(deck[position]));
-        }
-        State state = StateBuilder(PointMode::CountCard).setCardCollections(dealt).build();
+        State state =
+            StateBuilder(PointMode::CountCard).setCardCollections(shuffledDeal(random)).build();
         state.checkInstantWin(true, state.getNextPlayerIndex(), nullptr);
         while (not state.isOver()) {
             SizeType const seat = state.getNextPlayerIndex();

@@ -151,7 +151,7 @@ TEST_F(TableFaults, AWholeStateOfAGameTheUserWonAsksForNoRating) {
     namespace data = kartoval::data;
     GameScene* table = openDealt(true, PointMode::CountCard);
     ASSERT_NE(table, nullptr);
-    ASSERT_TRUE(stepUntil([&] { return table->getUserPlayer()->isRegistered(); }, 60));
+    ASSERT_TRUE(dealPlayable(table));
     // The prompt may come: the third launch, long after the version's first.
     ux::set<data::LaunchesSinceVersionChangeInfo>(3u);
     ux::set<kartoval::AppRateInfo>(kartoval::AppRate::None);
@@ -179,6 +179,7 @@ TEST_F(TableFaults, AWholeStateOfAGameTheUserWonAsksForNoRating) {
 TEST_F(TableFaults, AnAvatarChosenInTheSettingsShowsWhenTheDialogCloses) {
     GameScene* table = openDealt(true, PointMode::CountCard);
     ASSERT_NE(table, nullptr);
+    ASSERT_TRUE(dealPlayable(table)); // a deal won at once gives the user's seat back
     auto* user = table->getUserPlayer();
     ASSERT_TRUE(stepUntil([&] { return user->isRegistered(); }, 60));
     const unsigned chosen = (ux::get<kartoval::data::AvatarInfo>() + 3) % 6;

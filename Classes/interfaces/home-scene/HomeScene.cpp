@@ -55,10 +55,10 @@ namespace kartoval {
 namespace {
 
 bool enteredOnce = false;
-Preferences* heldGames = nullptr;
+Preferences* heldStore = nullptr;
 
 Preferences& gamesStore() {
-    return heldGames ? *heldGames : Preferences::getInstance();
+    return heldStore ? *heldStore : Preferences::getInstance();
 }
 
 // The waiting flag without a game behind it: nothing to continue or abandon.
@@ -79,7 +79,7 @@ void HomeScene::resetFirstEntry() {
 }
 
 void HomeScene::setPreferences(Preferences* store) {
-    heldGames = store;
+    heldStore = store;
 }
 
 stage::Scene* HomeScene::readScene() {
@@ -171,6 +171,7 @@ void HomeScene::onEnter() {
 void HomeScene::onEnterTransitionDidFinish() {
     SceneBase::onEnterTransitionDidFinish();
     showHeldRemotePrompt();
+    showValuesResetNotice();
     // One daily-reward dialog per entry: the open dialog holds the scene's
     // actions, so the last step may run only after the first dialog closed;
     // it opens none when the first step already did.
@@ -191,6 +192,17 @@ void HomeScene::onEnterTransitionDidFinish() {
         }
     }));
     showBannerOnFirstAds();
+}
+
+// Once, after a launch that found stored values it could not read.
+void HomeScene::showValuesResetNotice() {
+    if (!gamesStore().takeValuesResetNotice()) {
+        return;
+    }
+    if (InfoDialog* info = InfoDialog::openNode()) {
+        info->setContent(ValuesResetText)->addButton("info_dialog_ok", nullptr);
+        info->show(ux::dialog::Dialog::TopLevel);
+    }
 }
 
 void HomeScene::onExit() {

@@ -198,6 +198,7 @@ TEST_F(Home, ThePenaltyAndTheClearedFlagLandTogether) {
     ux::DataHandler observer(ux::DataHandler::LowestPriority);
     observer.setCallback([&](unsigned, const std::string&, const std::string&) {
         ++writes;
+        store->waitForWrites();
         std::ifstream in(store->getSaveFilePath(), std::ios::binary);
         const std::string scrambled{std::istreambuf_iterator<char>(in),
                                     std::istreambuf_iterator<char>()};

@@ -102,7 +102,16 @@ protected:
         return table;
     }
 
-    // The table after its first deal, once the deal's event 0 has been
+    // Whether the deal's own events are out (event 0 first, and an instant
+    // win's ending): nothing is queued but the announcement of a turn.
+    static bool dealtEventsOut(const kartoval::GameScene* table) {
+        const auto& head =
+            engine::core::ControllerManager::getInstance().getEventDispatcher()->getNextEvent();
+        const bool turnOrNothing = !head || head->getId() == 1 || head->getId() == 2;
+        return !table->getControlPanel()->isDealing() && turnOrNothing;
+    }
+
+    // The table after its first deal, once the deal's events have been
     // handled (and saved); null when that did not come.
     kartoval::GameScene* openDealt(bool newGame, engine::thirteen::PointMode mode) {
         kartoval::GameScene* table = open(newGame, mode);
@@ -112,27 +121,29 @@ protected:
         bool began = false;
         const bool dealt = stepUntil([&] {
             began = began || table->getControlPanel()->isDealing();
-            return began && !table->getControlPanel()->isDealing() &&
-                   store_->getLastSavedGame(mode) != nullptr;
+            return began && dealtEventsOut(table) && store_->getLastSavedGame(mode) != nullptr;
         }, 600);
         return dealt ? table : nullptr;
     }
 
     // Deals again (as continue does) while a deal ends at once in an
-    // instant win; false when four deals in a row did.
+    // instant win; false when four deals in a row did. A deal goes only once
+    // the last one's events are out, as continue waits for its game over.
     bool dealPlayable(kartoval::GameScene* table) {
         for (int deal = 0; deal < 4; ++deal) {
+            if (!stepUntil([&] { return dealtEventsOut(table); }, 600)) {
+                return false;
+            }
             if (!controller()->getCurrentState().isOver()) {
                 return true;
             }
             table->restart();
-            if (!stepUntil([&] { return !table->getControlPanel()->isDealing(); }, 600)) {
+            if (!stepUntil([&] { return table->getControlPanel()->isDealing(); }, 600)) {
                 return false;
             }
-            // The deal's own events (event 0 first) go out in the next frames.
-            for (int i = 0; i < 5; ++i) {
-                frame();
-            }
+        }
+        if (!stepUntil([&] { return dealtEventsOut(table); }, 600)) {
+            return false;
         }
         return !controller()->getCurrentState().isOver();
     }

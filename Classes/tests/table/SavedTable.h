@@ -1,8 +1,8 @@
 #pragma once
 
-// The save file as the next launch would read it, without a store (so it
-// can be read from inside a write, or by the parent of a killed table): the
-// held count-card game and the four seats' chips. And the rule that ties
+// The save file as the next launch would read it, read as bytes (so that it
+// can be read from inside a write) or through a launched store: the held
+// count-card game and the four seats' chips. And the rule that ties
 // them: every seat's chips are its chips at the deal plus its points in the
 // saved state at the table's stake.
 
@@ -12,11 +12,11 @@
 #include "components/GameData.h"
 #include "components/Preferences.h"
 #include "engine/thirteen/State.hpp"
-#include "storage/KillHelpers.h"
 
 #include <array>
 #include <cmath>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -45,15 +45,35 @@ struct SavedTable {
     }
 };
 
-// Throws (failing the test) when the file does not unscramble and parse.
-inline SavedTable readSavedTable(const kartoval::FileCipher& cipher, const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+// A seat's balance as the document holds it (0 when absent); the user's
+// must carry its tag.
+inline long long storedBalance(const nlohmann::json& document, unsigned int seat) {
+    const std::string key = "19___" + std::to_string(seat);
+    if (!document.contains(key)) {
+        return 0;
+    }
+    std::string text = document.at(key).get<std::string>();
+    if (seat == 0) {
+        const std::size_t underscore = text.find('_');
+        EXPECT_NE(underscore, std::string::npos);
+        const std::string amount = text.substr(0, underscore);
+        EXPECT_EQ(text.substr(underscore + 1), kartoval::Preferences::makeMoneyTag(amount));
+        text = amount;
+    }
+    return std::stoll(text);
+}
+
+// The store's file once every write so far has landed; throws (failing the
+// test) when it does not unscramble and parse.
+inline SavedTable readSavedTable(kartoval::Preferences& store, const kartoval::FileCipher& cipher) {
+    store.waitForWrites();
+    std::ifstream in(store.getSaveFilePath(), std::ios::binary);
     const std::string scrambled{std::istreambuf_iterator<char>(in),
                                 std::istreambuf_iterator<char>()};
     const nlohmann::json document = nlohmann::json::parse(cipher.getDecryptSave(scrambled));
     SavedTable table;
     for (unsigned int seat = 0; seat < 4; ++seat) {
-        table.chips[seat] = gametest::storedBalance(document, seat);
+        table.chips[seat] = storedBalance(document, seat);
     }
     table.waiting = document.value("20", "0") == "1";
     kartoval::GameData game;

@@ -189,8 +189,7 @@ TEST_F(GameFlow, ADealIsSavedWithTheChipsItIsDealtWith) {
     for (int deal = 0; deal < 2; ++deal) {
         SCOPED_TRACE(deal);
         ASSERT_TRUE(stepUntil([&] { return table->getControlPanel()->isDealing(); }, 600));
-        const tabletest::SavedTable saved =
-            tabletest::readSavedTable(cipher_, store_->getSaveFilePath());
+        const tabletest::SavedTable saved = tabletest::readSavedTable(*store_, cipher_);
         ASSERT_TRUE(saved.state);
         EXPECT_EQ(handsOf(*saved.state), handsOf(controller()->getCurrentState()));
         for (unsigned seat = 0; seat < 4; ++seat) {
@@ -217,8 +216,7 @@ TEST_F(GameFlow, AfterEveryWriteAndEveryFrameTheChipsFollowTheSavedState) {
     ASSERT_TRUE(dealPlayable(table));
     table->getControlPanel()->setSpeedMultiplier(kartoval::ControlPanel::ControlPanelSpeedKey,
                                                  0.025f);
-    const std::string path = store_->getSaveFilePath();
-    const tabletest::SavedTable dealt = tabletest::readSavedTable(cipher_, path);
+    const tabletest::SavedTable dealt = tabletest::readSavedTable(*store_, cipher_);
     ASSERT_TRUE(dealt.state);
     for (unsigned seat = 0; seat < 4; ++seat) {
         ASSERT_EQ(dealt.state->getPoints(seat), 0) << "seat " << seat;
@@ -229,7 +227,7 @@ TEST_F(GameFlow, AfterEveryWriteAndEveryFrameTheChipsFollowTheSavedState) {
     int disagreements = 0;
     const auto look = [&] {
         ++looks;
-        if (!tabletest::readSavedTable(cipher_, path).chipsFollowTheState(dealt.chips, stake)) {
+        if (!tabletest::readSavedTable(*store_, cipher_).chipsFollowTheState(dealt.chips, stake)) {
             ++disagreements;
         }
     };
@@ -238,7 +236,7 @@ TEST_F(GameFlow, AfterEveryWriteAndEveryFrameTheChipsFollowTheSavedState) {
         [&](unsigned, const std::string&, const std::string&) { look(); }));
     ASSERT_TRUE(playOut(table, look));
     EXPECT_EQ(disagreements, 0) << "in " << looks << " looks";
-    const tabletest::SavedTable last = tabletest::readSavedTable(cipher_, path);
+    const tabletest::SavedTable last = tabletest::readSavedTable(*store_, cipher_);
     ASSERT_TRUE(last.state);
     EXPECT_TRUE(last.state->isOver());
     EXPECT_FALSE(last.waiting);

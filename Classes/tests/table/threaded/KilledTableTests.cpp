@@ -257,8 +257,7 @@ void KilledTable::killOnce(const KillPlan& plan, const SavedGamePlan& game) {
     }
     ::close(pipe[1]);
     const Ending ending = waitFor(child);
-    bool any = false;
-    framesReached += gametest::lastReported(pipe[0], any);
+    framesReached += gametest::lastReported(pipe[0], 0);
     ::close(pipe[0]);
     killed += ending == Ending::Killed ? 1 : 0;
     playedOut += ending == Ending::PlayedOut ? 1 : 0;

@@ -4,13 +4,15 @@
 // game counter and the twos-chopped count; the file, read after every write
 // and every frame, holds chips that follow its saved state.
 
+#include "table/GameTableFixture.h"
+#include "table/SavedTable.h"
+
 #include "UXDataHandler.h"
 #include "common/Money.h"
 #include "components/GameData.h"
 #include "engine/thirteen/StateEvents.hpp"
 #include "gui/core/EventDispatcher.hpp"
-#include "table/GameTableFixture.h"
-#include "table/SavedTable.h"
+#include "interfaces/game-scene/nodes/AiPlayer.h"
 
 #include <set>
 
@@ -241,6 +243,41 @@ TEST_F(GameFlow, AfterEveryWriteAndEveryFrameTheChipsFollowTheSavedState) {
     EXPECT_TRUE(last.state->isOver());
     EXPECT_FALSE(last.waiting);
     EXPECT_TRUE(last.chipsFollowTheState(dealt.chips, stake));
+}
+
+// No opponent wears the user's face: the draw leaves it out, and an avatar
+// chosen since (or a saved game) moves the opponent who wears it to a free
+// face, its chips kept.
+TEST_F(GameFlow, NoOpponentWearsTheUsersFace) {
+    GameScene* table = openDealt(true, PointMode::CountCard);
+    ASSERT_NE(table, nullptr);
+    kartoval::ControlPanel* panel = table->getControlPanel();
+    const auto faces = [panel] {
+        std::set<unsigned> worn;
+        for (unsigned seat = 0; seat < 4; ++seat) {
+            worn.insert(panel->getProfiles()[seat].getIndex());
+        }
+        return worn;
+    };
+    for (unsigned avatar = 0; avatar < 6; ++avatar) {
+        ux::set<data::AvatarInfo>(avatar);
+        panel->updateUserProfile();
+        for (int draw = 0; draw < 20; ++draw) {
+            panel->generatePlayerProfiles();
+            EXPECT_EQ(faces().size(), 4u) << "avatar " << avatar;
+        }
+    }
+    const unsigned taken = panel->getProfiles()[2].getIndex();
+    const long long chips = ux::get<data::MoneyInfo>(2u);
+    ux::set<data::AvatarInfo>(taken);
+    panel->updateUserProfile();
+    EXPECT_EQ(panel->getProfiles()[0].getIndex(), taken);
+    EXPECT_EQ(faces().size(), 4u);
+    EXPECT_EQ(ux::get<data::MoneyInfo>(2u), chips);
+    // The seat shows its new face.
+    auto* seat = dynamic_cast<kartoval::AiPlayer*>(table->getPlayer(2));
+    ASSERT_NE(seat, nullptr);
+    EXPECT_EQ(seat->getProfile()->getIndex(), panel->getProfiles()[2].getIndex());
 }
 
 } // namespace

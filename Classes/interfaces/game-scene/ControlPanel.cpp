@@ -103,7 +103,11 @@ void ControlPanel::closeMoveBatch() {
 
 void ControlPanel::resume() {
     Node::resume();
-    updateUserProfile();
+    // After a dialog over the table; at the entry the seats get their faces
+    // with the first deal (no seat shows before).
+    if (registered_) {
+        updateUserProfile();
+    }
     updateComputationTime();
     setVisible(false);
 }

@@ -109,9 +109,9 @@ public:
 
     void onEnter() override;
     void onExit() override;
-    // Every resume (also the one of entering, and the one after a dialog
-    // over the table) gives the user's seat the stored avatar, recomputes
-    // the durations and hides the panel until an event is pending.
+    // Every resume (also the one of entering) recomputes the durations and
+    // hides the panel until an event is pending; one after a dialog over the
+    // table also gives the user's seat the stored avatar.
     void resume() override;
     void update(float deltaSeconds) override;
 

@@ -78,11 +78,11 @@ void AppRateManager::openUrl() const {
 long long AppRateManager::secondsSinceStamp() const {
     const long long now = WallClock::now();
     const long long stamp = ux::get<data::RatingReferenceTimeInfo>();
-    if (stamp > now) {
+    if (stamp > now && !reportedFutureStamp_) {
+        reportedFutureStamp_ = true;
         stage::logAt(stage::LogLevel::Warning,
-                     "AppRateManager: the rating stamp lies in the future; counting from now");
-        ux::set<data::RatingReferenceTimeInfo>(now);
-        return 0;
+                     "AppRateManager: the rating stamp lies in the future; the wait counts "
+                     "from it");
     }
     return now - stamp;
 }

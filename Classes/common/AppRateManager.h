@@ -10,8 +10,8 @@
 // the rating state (24).
 //
 // Days count on the wall clock (WallClock). A stored stamp that lies in the
-// future (a clock set back, a damaged value) counts as now: the wait starts
-// again from the present rather than lasting until that date.
+// future (a clock set back) keeps the prompt away until the wait has passed
+// after that stamp; asking whether the prompt may come writes nothing.
 // Main thread only.
 
 #include "UXDataInfo.h"
@@ -57,11 +57,12 @@ public:
     bool isInitialized() const { return initialized_; }
 
 private:
-    // Seconds since the stamp of data id 23; a stamp in the future is
-    // replaced by now (logged), giving 0.
+    // Seconds since the stamp of data id 23, below 0 for a stamp in the
+    // future (logged once).
     long long secondsSinceStamp() const;
 
     bool initialized_ = false;
+    mutable bool reportedFutureStamp_ = false;
 };
 
 } // namespace kartoval

@@ -604,6 +604,11 @@ void Preferences::loadLastSavedGame() {
     };
     load(PointMode::Score, ux::get<data::SavedScoreGameInfo>());
     load(PointMode::CountCard, ux::get<data::SavedCountCardGameInfo>());
+    // Nothing can be continued, so nothing waits: the home scene must not
+    // offer to abandon (for a penalty) a game that is not there.
+    if (!hasSavedGame(PointMode::CountCard) && ux::get<data::CountCardGameWaitingInfo>()) {
+        ux::set<data::CountCardGameWaitingInfo>(false);
+    }
 }
 
 } // namespace kartoval

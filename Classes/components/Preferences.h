@@ -101,6 +101,8 @@ public:
     void saveGame(engine::thirteen::PointMode mode, const GameData& game);
     // Null when none is held; valid until the next save or clear of the mode.
     const GameData* getLastSavedGame(engine::thirteen::PointMode mode) const;
+    // Holds the stored games that can be continued; when no count-card game
+    // can, the waiting flag (data id 20) is cleared.
     void loadLastSavedGame();
 
     // Groups writes so that the file is replaced once: while a batch is open

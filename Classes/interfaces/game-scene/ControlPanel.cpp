@@ -41,6 +41,13 @@ bool headIsNotHeld(const engine::core::StateEventPtr& event) {
     return not headIsHeld(event);
 }
 
+// A free lead or a turn to beat announces the next move; every other event
+// tells of the move that was just made (or of a deal, or a whole state).
+bool isMoveEvent(const engine::core::StateEventPtr& event) {
+    const int id = static_cast<int>(event->getId());
+    return id != kFreeLead && id != kTurnToBeat;
+}
+
 } // namespace
 
 ControlPanel* ControlPanel::create(engine::thirteen::PointMode mode) {
@@ -76,10 +83,31 @@ void ControlPanel::registerEvents() {
 void ControlPanel::unregisterEvents() {
     registered_ = false;
     listenerList_->clear();
+    closeMoveBatch();
+}
+
+void ControlPanel::setStore(Preferences* store) {
+    closeMoveBatch();
+    store_ = store;
+}
+
+void ControlPanel::openMoveBatch() {
+    if (!moveBatch_) {
+        moveBatch_.emplace(store());
+    }
+}
+
+void ControlPanel::closeMoveBatch() {
+    moveBatch_.reset();
 }
 
 void ControlPanel::resume() {
     Node::resume();
+    // After a dialog over the table; at the entry the seats get their faces
+    // with the first deal (no seat shows before).
+    if (registered_) {
+        updateUserProfile();
+    }
     updateComputationTime();
     setVisible(false);
 }
@@ -93,7 +121,7 @@ void ControlPanel::onEnter() {
 }
 
 void ControlPanel::onExit() {
-    unregisterEvents();
+    unregisterEvents(); // closes the move's batch
     unscheduleUpdate();
     Node::onExit();
 }
@@ -105,12 +133,20 @@ void ControlPanel::update(float deltaSeconds) {
     engine::core::EventDispatcher& dispatcher = *manager.getEventDispatcher();
     if (const engine::core::StateEventPtr& head = dispatcher.getNextEvent()) {
         setVisible(true);
+        if (isMoveEvent(head)) {
+            openMoveBatch();
+        }
         const int eventId = static_cast<int>(head->getId());
         if (isHeldKind(eventId)) {
             countDown(eventId, elapsed);
         } else {
             dispatcher.dispatchEvents(headIsNotHeld);
         }
+    }
+    // Before the scheduler: a move it applies now is the next move's.
+    const engine::core::StateEventPtr& next = dispatcher.getNextEvent();
+    if (!next || !isMoveEvent(next)) {
+        closeMoveBatch();
     }
     manager.getScheduler()->process(elapsed);
 }

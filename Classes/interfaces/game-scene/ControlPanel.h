@@ -29,11 +29,22 @@
 // within it the events go first, then the scheduler, also in frames where
 // nothing is queued. While a deal is animated the update is unscheduled, so
 // neither advances.
+//
+// One move, one write: every write that the events of one move cause (its
+// saved state, the chips of its points, the statistics) lands in one
+// replacement of the save file, or none does. A batch of the store opens
+// with the first of the move's events that goes out and closes once all of
+// them are out (the next turn is at the head, or nothing is queued), which
+// for a finish takes a few frames; leaving the scene, or no longer hearing
+// the events, closes it too. A deal's writes (the opponents' chips, the deal
+// counter, the new deal itself) land together the same way. The store must
+// outlive the panel.
 
 #include "UXNodeV3Loader.h"
 #include "adapter/CardDeck.h"
 #include "adapter/CardPlayer.h"
 #include "adapter/PlayerProfile.h"
+#include "components/Preferences.h"
 #include "engine/thirteen/PointMode.hpp"
 #include "gui/thirteen/ControllerListener.hpp"
 #include "stage/scene/Node.h"
@@ -41,6 +52,7 @@
 
 #include <array>
 #include <chrono>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -53,7 +65,6 @@ class Button;
 namespace kartoval {
 
 class GameData;
-class Preferences;
 class RankingBoardProtocol;
 class RankingRowProtocol;
 
@@ -99,7 +110,8 @@ public:
     void onEnter() override;
     void onExit() override;
     // Every resume (also the one of entering) recomputes the durations and
-    // hides the panel until an event is pending.
+    // hides the panel until an event is pending; one after a dialog over the
+    // table also gives the user's seat the stored avatar.
     void resume() override;
     void update(float deltaSeconds) override;
 
@@ -116,8 +128,9 @@ public:
     CardDeck* getDeck() const { return deck_; }
     void setRankingBoard(RankingBoardProtocol* board) { rankingBoard_ = board; }
     void addRankingRow(RankingRowProtocol* row) { rankings_.push_back(row); }
-    // The store that saves and loads the games: the app's unless set.
-    void setStore(Preferences* store) { store_ = store; }
+    // The store that saves and loads the games: the app's unless set. The
+    // writes of a move in flight land in the store they began in.
+    void setStore(Preferences* store);
 
     // A new game with newly drawn opponents.
     void start();
@@ -189,6 +202,8 @@ public:
     const std::vector<CardPlayer*>& getPlayers() const { return players_; }
     // Whether a deal is being animated (the events wait meanwhile).
     bool isDealing() const { return dealing_; }
+    // Whether the writes of a move wait for the rest of its events.
+    bool isMoveBatchOpen() const { return moveBatch_.has_value(); }
     // The point-mode label of analytics.
     static const char* modeLabel(engine::thirteen::PointMode mode);
     // The bottom seat; there must be one.
@@ -222,6 +237,10 @@ private:
     // head go out).
     void countDown(int eventId, std::chrono::milliseconds elapsed);
     std::chrono::milliseconds countdownStart(int eventId) const;
+    // The move's batch: opened before an event of a move goes out, closed
+    // when the head of the queue is no longer one.
+    void openMoveBatch();
+    void closeMoveBatch();
 
     // After an undo or a redo: the user's node plays seat 0 again when the
     // user is bound and seat 0 has not finished in the state now current.
@@ -246,6 +265,8 @@ private:
     bool registered_ = false;
     // Time left per held kind; 0 when none runs.
     std::unordered_map<int, std::chrono::milliseconds> countdowns_;
+    // Declared last: it closes, writing the file, before the rest goes.
+    std::optional<Preferences::Batch> moveBatch_;
 };
 
 } // namespace kartoval

@@ -70,7 +70,11 @@ long long ControlPanel::tableStake() const {
 
 // ---- starting
 
+// The deal's writes (the opponents' chips, the deal counter) land in one
+// write with the new deal itself, saved at once: a game killed during the
+// deal comes back as that deal, with the chips it was dealt with.
 void ControlPanel::start() {
+    Preferences::Batch deal(store());
     generatePlayerProfiles();
     for (RankingRowProtocol* row : rankings_) {
         row->resetPoints();
@@ -87,10 +91,12 @@ void ControlPanel::start() {
     controller->pause();
     unscheduleUpdate();
     start0();
+    save();
     updateButtonState();
 }
 
 void ControlPanel::restart() {
+    Preferences::Batch deal(store());
     if (!players_.empty() && !players_[0]->isRegistered()) {
         unbind(players_[0], false);
     }
@@ -103,6 +109,7 @@ void ControlPanel::restart() {
     controller->pause();
     unscheduleUpdate();
     start0();
+    save();
     updateButtonState();
 }
 
@@ -371,9 +378,15 @@ void ControlPanel::save() {
     data.setTotalPoints(controller->getTotalPoints());
     data.setThirteenState(controller->getCurrentState());
     data.setGameMode(pointMode_);
+    // Every seat has a face, so that the game reads back: the flow's own,
+    // unless the seat's node shows one.
+    for (unsigned int seat = 0; seat < SeatCount; ++seat) {
+        data.setPlayerProfile(seat, profiles_.at(seat));
+    }
     for (CardPlayer* player : players_) {
-        if (const PlayerProfile* profile = player->getProfile()) {
-            data.setPlayerProfile(static_cast<unsigned int>(player->getPlayerIndex()), *profile);
+        const auto seat = static_cast<unsigned int>(player->getPlayerIndex());
+        if (const PlayerProfile* profile = player->getProfile(); profile && seat < SeatCount) {
+            data.setPlayerProfile(seat, *profile);
         }
     }
     Preferences::Batch batch(store());

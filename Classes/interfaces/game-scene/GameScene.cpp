@@ -557,7 +557,8 @@ void GameScene::onWholeState(const engine::thirteen::State& state) {
     newGame();
     const auto seat = userController_ ? userController_->getPlayerIndex() : 0;
     if (state.isOver()) {
-        userRanking_ = static_cast<unsigned int>(state.getRanking(seat));
+        // A game shown again after its end (undo, refresh, load) was won
+        // before: its rating prompt came then, not now.
         gameOver();
         return;
     }

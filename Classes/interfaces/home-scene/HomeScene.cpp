@@ -61,6 +61,13 @@ Preferences& gamesStore() {
     return heldStore ? *heldStore : Preferences::getInstance();
 }
 
+// The waiting flag without a game behind it: nothing to continue or abandon.
+void clearStaleWaitingFlag() {
+    stage::logAt(stage::LogLevel::Warning,
+                 "Home scene: no unfinished game can be continued; the waiting flag is cleared");
+    ux::set<data::CountCardGameWaitingInfo>(false);
+}
+
 } // namespace
 
 bool HomeScene::hasEnteredOnce() {
@@ -283,38 +290,57 @@ void HomeScene::onPlayCasinoButtonPressed() {
         openBettingOrMoney();
         return;
     }
+    if (!hasGameToContinue(gamesStore())) {
+        clearStaleWaitingFlag();
+        openBettingOrMoney();
+        return;
+    }
     InfoDialog* info = InfoDialog::openNode();
     if (!info) {
         return;
     }
     info->setContent("info_dialog_abort_game", {formatMoney(abandonPenalty(), false)})
         ->addButton("info_dialog_yes", alive_.guard<>([this, info] {
-            abandonUnfinishedGame();
             info->hide();
+            abandonUnfinishedGame();
             openBettingOrMoney();
         }))
-        ->addButton("info_dialog_no", alive_.guard<>([this] { continueUnfinishedGame(); }));
+        ->addButton("info_dialog_no", alive_.guard<>([this, info] {
+            if (!continueUnfinishedGame()) {
+                info->hide();
+                openBettingOrMoney();
+            }
+        }));
     info->show(ux::dialog::Dialog::TopLevel);
 }
 
+// The penalty and the cleared flag land in one write: a game is never
+// abandoned twice, nor for nothing.
 void HomeScene::abandonUnfinishedGame() {
+    if (!ux::get<data::CountCardGameWaitingInfo>() || !hasGameToContinue(gamesStore())) {
+        stage::logAt(stage::LogLevel::Warning,
+                     "Home scene: no unfinished game is waiting any more; nothing is charged");
+        ux::set<data::CountCardGameWaitingInfo>(false);
+        return;
+    }
     const long long penalty = abandonPenalty();
+    Preferences::Batch batch(gamesStore());
     ux::getAndSet<data::MoneyInfo>(
         [penalty](long long& balance) { balance = std::max(0LL, addChips(balance, -penalty)); }, 0u);
     ux::set<data::CountCardGameWaitingInfo>(false);
 }
 
-void HomeScene::continueUnfinishedGame() {
+bool HomeScene::continueUnfinishedGame() {
     if (openingTable_) {
-        return;
+        return true;
     }
     if (continueOrOpenTable(gamesStore())) {
         openingTable_ = true;
-        return;
+        return true;
     }
-    // Nothing to continue and the stake is out of reach: the flag was stale.
-    ux::set<data::CountCardGameWaitingInfo>(false);
-    openBettingOrMoney();
+    // The game went meanwhile and the stake is out of reach.
+    clearStaleWaitingFlag();
+    return false;
 }
 
 void HomeScene::openBettingOrMoney() {

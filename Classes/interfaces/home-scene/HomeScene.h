@@ -91,9 +91,11 @@ public:
     void onButtonMenuPressed();
     void onBackButtonPressed();
 
-    // The unfinished game's two answers (the info dialog's buttons).
+    // The unfinished game's two answers (the info dialog's buttons). The
+    // penalty is charged only while a game still waits; continuing is false
+    // when no table opened (the question then closes).
     void abandonUnfinishedGame();
-    void continueUnfinishedGame();
+    bool continueUnfinishedGame();
     // The table-or-money step of the play rule.
     void openBettingOrMoney();
 

@@ -69,8 +69,12 @@ bool continueOrOpenTable() {
     return continueOrOpenTable(Preferences::getInstance());
 }
 
+bool hasGameToContinue(const Preferences& store) {
+    return store.hasSavedGame(engine::thirteen::PointMode::CountCard);
+}
+
 bool continueOrOpenTable(const Preferences& store) {
-    if (store.hasSavedGame(engine::thirteen::PointMode::CountCard)) {
+    if (hasGameToContinue(store)) {
         return open(false);
     }
     if (!canAffordTable(storedStakeIndex())) {

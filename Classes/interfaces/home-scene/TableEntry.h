@@ -28,6 +28,9 @@ long long userBalance();
 // The user's chips cover the stake of this table (false outside 0 to 11).
 bool canAffordTable(unsigned index);
 
+// A count-card game is held that the table can continue.
+bool hasGameToContinue(const Preferences& store);
+
 // Stores the index and opens a new count-card game there; false (logged),
 // and nothing stored, when the index is out of range or unaffordable.
 bool openTableAt(unsigned index);

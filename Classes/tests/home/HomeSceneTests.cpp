@@ -3,10 +3,12 @@
 // scene or the dialog, and the labels following the stored values.
 
 #include "HomeFixture.h"
+#include "UXDataHandler.h"
 #include "common/InfoDialog.h"
 #include "common/LanguageSwitcher.h"
 #include "components/GameData.h"
 #include "components/Preferences.h"
+#include "engine/thirteen/StateBuilder.hpp"
 #include "interfaces/home-scene/layer/BettingDialog.h"
 #include "interfaces/home-scene/layer/DailyRewardDialog.h"
 #include "interfaces/home-scene/layer/ExpandedMenu.h"
@@ -15,7 +17,10 @@
 #include "stage/ui/Text.h"
 
 #include <climits>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -31,10 +36,34 @@ protected:
         home->onPlayCasinoButtonPressed();
         runFrames(30);
     }
+    // A count-card game under way at that table, saved as the table saves it.
     void unfinishedGameAt(unsigned index) {
+        ux::set<data::ChosenTableInfo>(index);
+        kartoval::GameData game;
+        engine::thirteen::StateBuilder builder(engine::thirteen::PointMode::CountCard);
+        builder.setDealSeeds({11, 7});
+        game.setThirteenState(builder.build());
+        game.setGameMode(engine::thirteen::PointMode::CountCard);
+        for (unsigned seat = 0; seat < 4; ++seat) {
+            game.setPlayerProfile(seat, kartoval::PlayerProfile::AllProfiles[seat]);
+        }
+        store->saveGame(engine::thirteen::PointMode::CountCard, game);
+        ASSERT_TRUE(ux::get<data::CountCardGameWaitingInfo>());
+    }
+    // The flag that a game waits, with no game behind it.
+    void staleFlagAt(unsigned index) {
         ux::set<data::ChosenTableInfo>(index);
         ux::set<data::CountCardGameWaitingInfo>(true);
     }
+    // Answers the open question about the unfinished game.
+    void answer(unsigned button) {
+        auto* info = topDialogAs<InfoDialog>();
+        ASSERT_NE(info, nullptr);
+        info->onButtonPressed(button);
+        runFrames(30);
+    }
+    static constexpr unsigned Yes = 0;
+    static constexpr unsigned No = 1;
 };
 
 TEST_F(Home, PlayOpensMoneyOrBettingByBalance) {
@@ -83,25 +112,107 @@ TEST_F(Home, ContinuingOpensTheTableOnce) {
     play();
     auto* info = topDialogAs<InfoDialog>();
     ASSERT_NE(info, nullptr);
-    info->onButtonPressed(1);
-    info->onButtonPressed(1);
+    info->onButtonPressed(No);
+    info->onButtonPressed(No);
     ASSERT_EQ(tables.size(), 1u);
-    EXPECT_TRUE(tables[0].newGame) << "no saved game: a new one at the stored table";
+    EXPECT_FALSE(tables[0].newGame) << "the saved game goes on";
     EXPECT_TRUE(home->isOpeningTable());
 }
 
-TEST_F(Home, ContinuingWithoutASavedGameAtAnUnaffordableStakeOpensNoTable) {
-    setMoney(3000);
-    unfinishedGameAt(11);
+// The flag says a game waits, but none can be continued (no saved game, or
+// one that could not be read at launch): no question, and no penalty.
+TEST_F(Home, AFlagWithoutAGameAsksNothingAndChargesNothing) {
+    for (unsigned index : {0u, 11u}) {
+        SCOPED_TRACE(index);
+        setMoney(50000);
+        staleFlagAt(index);
+        play();
+        EXPECT_EQ(topDialogAs<InfoDialog>(), nullptr);
+        EXPECT_EQ(openDialogs(), 1u);
+        EXPECT_NE(topDialogAs<BettingDialog>(), nullptr);
+        EXPECT_FALSE(ux::get<data::CountCardGameWaitingInfo>()) << "the stale flag is cleared";
+        EXPECT_EQ(money(), 50000);
+        EXPECT_TRUE(tables.empty());
+        closeDialogs();
+    }
+}
+
+TEST_F(Home, AGameThatCouldNotBeReadAtLaunchCostsNoPenalty) {
+    ux::set<data::CountCardGameWaitingInfo>(true);
+    ux::set<data::SavedCountCardGameInfo>("{not a game");
+    launch();
+    HomeScene::setPreferences(store.get());
+    EXPECT_FALSE(ux::get<data::CountCardGameWaitingInfo>());
+    EXPECT_EQ(money(), 50000);
     play();
-    auto* info = topDialogAs<InfoDialog>();
-    ASSERT_NE(info, nullptr);
-    info->onButtonPressed(1);
-    runFrames(30);
-    EXPECT_TRUE(tables.empty());
-    EXPECT_FALSE(ux::get<data::CountCardGameWaitingInfo>()) << "the stale flag is cleared";
+    EXPECT_EQ(topDialogAs<InfoDialog>(), nullptr);
     EXPECT_NE(topDialogAs<BettingDialog>(), nullptr);
-    EXPECT_EQ(money(), 3000);
+    EXPECT_EQ(money(), 50000);
+}
+
+// The question closes when it is answered, either way, and "yes" charges
+// only while a game still waits.
+TEST_F(Home, TheQuestionClosesWhenAnsweredAndChargesOnlyAWaitingGame) {
+    const struct {
+        const char* what;
+        unsigned button;
+        bool gameGoes;
+        bool flagGoes;
+        long long after;
+    } rows[] = {
+        {"yes", Yes, false, false, 0},
+        {"yes after the game went", Yes, true, false, 50000},
+        {"yes after the flag went", Yes, false, true, 50000},
+        {"no after the game went", No, true, false, 50000},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        setMoney(50000);
+        unfinishedGameAt(11); // ten stakes of 5M; the stake itself is out of reach
+        play();
+        ASSERT_NE(topDialogAs<InfoDialog>(), nullptr);
+        if (row.gameGoes) {
+            store->clearSavedGame(engine::thirteen::PointMode::CountCard);
+        }
+        if (row.flagGoes) {
+            ux::set<data::CountCardGameWaitingInfo>(false);
+        }
+        answer(row.button);
+        EXPECT_EQ(money(), row.after);
+        EXPECT_FALSE(ux::get<data::CountCardGameWaitingInfo>());
+        EXPECT_EQ(openDialogs(), 1u) << "only the next dialog is open";
+        EXPECT_EQ(topDialogAs<InfoDialog>(), nullptr);
+        EXPECT_TRUE(tables.empty());
+        closeDialogs();
+    }
+}
+
+// Charging the penalty and clearing the flag are one write of the file.
+TEST_F(Home, ThePenaltyAndTheClearedFlagLandTogether) {
+    setMoney(50000);
+    unfinishedGameAt(0);
+    play();
+    // After every write of the answer, the file as a killed app would leave it.
+    int writes = 0;
+    bool chargedButWaiting = false;
+    ux::DataHandler observer(ux::DataHandler::LowestPriority);
+    observer.setCallback([&](unsigned, const std::string&, const std::string&) {
+        ++writes;
+        store->waitForWrites();
+        std::ifstream in(store->getSaveFilePath(), std::ios::binary);
+        const std::string scrambled{std::istreambuf_iterator<char>(in),
+                                    std::istreambuf_iterator<char>()};
+        const auto document = nlohmann::json::parse(cipher.getDecryptSave(scrambled));
+        const std::string balance = document.at("19___0").get<std::string>();
+        chargedButWaiting = chargedButWaiting || (balance.rfind("40000_", 0) == 0 &&
+                                                  document.at("20").get<std::string>() == "1");
+    });
+    answer(Yes);
+    EXPECT_EQ(writes, 2);
+    EXPECT_FALSE(chargedButWaiting);
+    launch();
+    EXPECT_EQ(money(), 40000);
+    EXPECT_FALSE(ux::get<data::CountCardGameWaitingInfo>());
 }
 
 TEST_F(Home, FreeChipsForARewardedVideo) {

@@ -149,20 +149,33 @@ TEST_F(AppRateRules, RatedOrDeclinedNeverAsksAgainUntilTheVersionChanges) {
     }
 }
 
-TEST_F(AppRateRules, AStampInTheFutureCountsAsNow) {
-    launchApp(3, "7");
-    // A clock set back after the stamp was taken, or a damaged value.
-    ux::set<data::RatingReferenceTimeInfo>(kStart + 300 * kDay);
-    at(2 * kDay);
-    stage::LogCapture log;
-    EXPECT_FALSE(manager->canShow());
-    EXPECT_TRUE(log.contains("future"));
-    // The wait starts again from now rather than lasting until that date.
-    EXPECT_EQ(ux::get<data::RatingReferenceTimeInfo>(), kStart + 2 * kDay);
-    at(3 * kDay - 1);
-    EXPECT_FALSE(manager->canShow());
-    at(3 * kDay);
-    EXPECT_TRUE(manager->canShow());
+// A clock set back after the stamp was taken: the stamp stays, and the
+// prompt waits until the wait has passed after it. Asking writes nothing.
+TEST_F(AppRateRules, AStampInTheFutureKeepsThePromptAwayUntilTheWaitAfterIt) {
+    struct Case {
+        AppRate state;
+        long long wait;
+    };
+    for (const Case& each : {Case{AppRate::None, kDay}, Case{AppRate::RemindLater, 2 * kDay}}) {
+        SCOPED_TRACE(static_cast<int>(each.state));
+        at(0);
+        launchApp(3, "7");
+        ux::set<kartoval::AppRateInfo>(each.state);
+        const long long stamp = kStart + 5 * kDay;
+        ux::set<data::RatingReferenceTimeInfo>(stamp);
+        const std::string file = fileText();
+        at(2 * kDay);
+        stage::LogCapture log;
+        EXPECT_FALSE(manager->canShow());
+        EXPECT_TRUE(log.contains("future"));
+        EXPECT_EQ(ux::get<data::RatingReferenceTimeInfo>(), stamp);
+        EXPECT_EQ(fileText(), file) << "a query writes nothing";
+        at(5 * kDay + each.wait - 1);
+        EXPECT_FALSE(manager->canShow());
+        at(5 * kDay + each.wait);
+        EXPECT_TRUE(manager->canShow());
+        EXPECT_EQ(fileText(), file);
+    }
 }
 
 TEST_F(AppRateRules, TheWallClockNeverRunsBackWithinARun) {

@@ -283,7 +283,8 @@ TEST_F(DamagedFileTest, WhateverLiesAtTheSavePathTheAppStartsOnDefaults) {
 }
 
 // What a player's file holds; the two files differ in every value but the
-// settings.
+// settings. No game waits (a flag without its game is cleared at launch,
+// which writes).
 json playedDocument(long long chips, unsigned int wins) {
     const std::string amount = std::to_string(chips);
     return json{{"0", "3"},
@@ -297,7 +298,7 @@ json playedDocument(long long chips, unsigned int wins) {
                 {"19___0", amount + "_" + kartoval::Preferences::makeMoneyTag(amount)},
                 {"19___1", std::to_string(chips / 2)},
                 {"19___2", std::to_string(chips / 3)},
-                {"20", "1"}};
+                {"20", "0"}};
 }
 
 // One damaged byte anywhere in the current file resets nothing: the launch
@@ -353,6 +354,9 @@ TEST_F(DamagedFileTest, OneDamagedByteResetsNothing) {
                 EXPECT_TRUE(read == previousValues || differences(read, currentValues) <= 2)
                     << where;
                 EXPECT_NE(ux::get<data::MoneyInfo>(0u), 50000) << where;
+                // A byte that raised the flag had it cleared, in a write that
+                // must land before the next files are laid down.
+                store->waitForWrites();
             }
         }
     }

@@ -4,6 +4,7 @@
 // came later a whole prefix of the writes or nothing of it (the writer keeps
 // their order, and a batch lands whole or not at all). A current file
 // damaged after the kill may cost the last replacement, never more.
+#include "KillHelpers.h"
 #include "PreferencesFixture.h"
 #include "stage/base/Log.h"
 
@@ -68,15 +69,7 @@ struct Round {
     }
 }
 
-// The last value the child reported before it died.
-long long lastReported(int report, long long first) {
-    long long value = 0;
-    long long last = first;
-    while (::read(report, &value, sizeof value) == sizeof value) {
-        last = value;
-    }
-    return last;
-}
+using gametest::lastReported;
 
 // Damage done to the current file the dead writer left.
 struct Damage {

@@ -175,12 +175,28 @@ TEST_F(SavedGameTest, AStoredGameThatCannotGoOnIsDroppedAndTheChipsStay) {
     ux::set<data::SavedCountCardGameInfo>(game.dump());
     ux::set<data::SavedScoreGameInfo>("{not a game");
     ux::set<data::MoneyInfo>(4321, 0u);
+    ux::set<data::CountCardGameWaitingInfo>(true);
     stage::LogCapture log;
     launch();
     EXPECT_FALSE(store->hasSavedGame(PointMode::CountCard));
     EXPECT_FALSE(store->hasSavedGame(PointMode::Score));
     EXPECT_TRUE(log.contains("the saved game of point mode 2 cannot be continued"));
     EXPECT_EQ(ux::get<data::MoneyInfo>(0u), 4321);
+    // Nothing waits to be continued any more, in the file too; the text stays.
+    EXPECT_FALSE(ux::get<data::CountCardGameWaitingInfo>());
+    EXPECT_EQ(fileDocument().at("20"), "0");
+    EXPECT_EQ(fileDocument().at("21"), game.dump());
+}
+
+TEST_F(SavedGameTest, AFlagWithoutAStoredGameIsClearedAtLaunch) {
+    ux::set<data::CountCardGameWaitingInfo>(true);
+    launch();
+    EXPECT_FALSE(ux::get<data::CountCardGameWaitingInfo>());
+    // A game that can be continued keeps its flag.
+    store->saveGame(PointMode::CountCard, makeGame(PointMode::CountCard, {}, {0, 1, 2, 3}));
+    launch();
+    EXPECT_TRUE(store->hasSavedGame(PointMode::CountCard));
+    EXPECT_TRUE(ux::get<data::CountCardGameWaitingInfo>());
 }
 
 } // namespace

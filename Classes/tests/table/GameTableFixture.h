@@ -8,10 +8,15 @@
 // through the main-thread queue, so the loops below step frames (bounded)
 // until the table reaches the moment they wait for.
 
+#include "UXData.h"
 #include "common/LanguageSwitcher.h"
 #include "components/DataIds.h"
 #include "components/FileCipher.h"
 #include "components/Preferences.h"
+#include "engine/thirteen/State.hpp"
+#include "gui/core/ControllerManager.hpp"
+#include "gui/core/EventDispatcher.hpp"
+#include "gui/thirteen/ThirteenController.hpp"
 #include "interfaces/game-scene/ControlPanel.h"
 #include "interfaces/game-scene/GameScene.h"
 #include "interfaces/game-scene/nodes/CardSprite.h"
@@ -28,11 +33,6 @@
 #include "stage/render/SpriteFrameCache.h"
 #include "stage/scene/Director.h"
 #include "stage/ui/Button.h"
-#include "UXData.h"
-#include "engine/thirteen/State.hpp"
-#include "gui/core/ControllerManager.hpp"
-#include "gui/core/EventDispatcher.hpp"
-#include "gui/thirteen/ThirteenController.hpp"
 
 #include <cstdlib>
 #include <filesystem>
@@ -48,12 +48,16 @@ class GameTableTest : public ::testing::Test {
 protected:
     static constexpr float width = 480, height = 320;
     static constexpr float frameSeconds = 1.0f / 60;
+    static constexpr const char* SaveKey = "the table tests' save key";
 
+    // The writable folder is a fresh one unless a test names its own first.
     void SetUp() override {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "game-table-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern + "/";
+        if (folder_.empty()) {
+            std::string pattern =
+                (std::filesystem::temp_directory_path() / "game-table-XXXXXX").string();
+            ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+            folder_ = pattern + "/";
+        }
         stage::FileUtils::getInstance().setWritablePath(folder_);
         const resourcetest::Package& package = artPackage();
         resourcetest::useGameSearchPaths(package);
@@ -62,7 +66,7 @@ protected:
         for (const resourcetest::SheetFrames& sheet : resourcetest::readManifestSheets()) {
             ASSERT_TRUE(stage::SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet.plist));
         }
-        cipher_.setKeys("", "", "the table tests' save key");
+        cipher_.setKeys("", "", SaveKey);
         launch();
         kartoval::LanguageSwitcher::getInstance().loadDictionary();
         recorder_.emplace();
@@ -105,7 +109,16 @@ protected:
         return table;
     }
 
-    // The table after its first deal, once the deal's event 0 has been
+    // Whether the deal's own events are out (event 0 first, and an instant
+    // win's ending): nothing is queued but the announcement of a turn.
+    static bool dealtEventsOut(const kartoval::GameScene* table) {
+        const auto& head =
+            engine::core::ControllerManager::getInstance().getEventDispatcher()->getNextEvent();
+        const bool turnOrNothing = !head || head->getId() == 1 || head->getId() == 2;
+        return !table->getControlPanel()->isDealing() && turnOrNothing;
+    }
+
+    // The table after its first deal, once the deal's events have been
     // handled (and saved); null when that did not come.
     kartoval::GameScene* openDealt(bool newGame, engine::thirteen::PointMode mode) {
         kartoval::GameScene* table = open(newGame, mode);
@@ -115,16 +128,19 @@ protected:
         bool began = false;
         const bool dealt = stepUntil([&] {
             began = began || table->getControlPanel()->isDealing();
-            return began && !table->getControlPanel()->isDealing() &&
-                   store_->getLastSavedGame(mode) != nullptr;
+            return began && dealtEventsOut(table) && store_->getLastSavedGame(mode) != nullptr;
         }, 600);
         return dealt ? table : nullptr;
     }
 
     // Deals again (as continue does) while a deal ends at once in an
-    // instant win; false when four deals in a row did.
+    // instant win; false when four deals in a row did. A deal goes only once
+    // the last one's events are out, as continue waits for its game over.
     bool dealPlayable(kartoval::GameScene* table) {
         for (int deal = 0; deal < 4; ++deal) {
+            if (!stepUntil([&] { return dealtEventsOut(table); }, 600)) {
+                return false;
+            }
             if (!controller()->getCurrentState().isOver()) {
                 return true;
             }
@@ -135,13 +151,12 @@ protected:
                 return false;
             }
             table->restart();
-            if (!stepUntil([&] { return !table->getControlPanel()->isDealing(); }, 600)) {
+            if (!stepUntil([&] { return table->getControlPanel()->isDealing(); }, 600)) {
                 return false;
             }
-            // The deal's own events (event 0 first) go out in the next frames.
-            for (int i = 0; i < 5; ++i) {
-                frame();
-            }
+        }
+        if (!stepUntil([&] { return dealtEventsOut(table); }, 600)) {
+            return false;
         }
         return !controller()->getCurrentState().isOver();
     }
@@ -188,6 +203,42 @@ protected:
     static stage::Vec2 touchPointOf(const kartoval::CardSprite* sprite) {
         const stage::Size size = sprite->getContentSize();
         return drawnPoint(sprite, {6, size.height / 2});
+    }
+
+    // When the user's seat waits for its move and nothing is queued, plays
+    // its second legal move (its first when it has one), pass included.
+    static void moveUserSeat(const kartoval::GameScene* table) {
+        auto* user = table->getUserPlayer();
+        const auto& state = controller()->getCurrentState();
+        if (state.isOver() || !user->isTurnActive() ||
+            state.getNextPlayerIndex() != user->getPlayerIndex() ||
+            engine::core::ControllerManager::getInstance().getEventDispatcher()->getNextEvent()) {
+            return;
+        }
+        const auto legal = user->getLegalMoves();
+        const auto& move = legal.size() > 1 ? legal[1] : legal[0];
+        move.getCollection().isEmpty() ? user->pass() : user->play(move.getCollection());
+    }
+
+    // Lets the computer seats, and the user's seat by `moveUserSeat`, play
+    // until the game is over and every event is out; `afterFrame` runs after
+    // each frame. False when the game did not end in time.
+    static bool playOut(const kartoval::GameScene* table,
+                        const std::function<void()>& afterFrame = {}) {
+        for (int i = 0; i < 60000; ++i) {
+            if (controller()->getCurrentState().isOver() &&
+                !engine::core::ControllerManager::getInstance()
+                     .getEventDispatcher()
+                     ->getNextEvent()) {
+                return true;
+            }
+            moveUserSeat(table);
+            frame();
+            if (afterFrame) {
+                afterFrame();
+            }
+        }
+        return false;
     }
 
     static engine::thirteen::ThirteenController* controller() {

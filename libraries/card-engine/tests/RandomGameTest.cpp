@@ -32,17 +32,6 @@ void PrintTo(GameCase const& gameCase, std::ostream* stream) {
     *stream << "mode " << static_cast<int>(gameCase.mode) << " seed " << gameCase.seed;
 }
 
-Array<CardCollection> shuffledDeal(std::mt19937& random) {
-    std::array<SizeType, 52> deck{};
-    std::iota(deck.begin(), deck.end(), SizeType{0});
-    std::shuffle(deck.begin(), deck.end(), random);
-    Array<CardCollection> dealt{};
-    for (SizeType position = 0; position < 52; ++position) {
-        dealt[position / 13].insert(engine::core::Card(deck[position]));
-    }
-    return dealt;
-}
-
 PointType pointSum(State const& state) {
     PointType sum = 0;
     for (SizeType seat = 0; seat < 4; ++seat) {

@@ -57,6 +57,15 @@ StateAssertion const stateAssertions[] = {
      },
      "winningCollection_.isEmpty() || Checker::isGreaterThan(collection, winningCollection_)",
      "StateRules.cpp"},
+    {"PlayOfASeatThatPassedInABombRoundWithoutFourPairs",
+     [] {
+         auto state = position(PointMode::CountCard, {"3h Ks", "6s 6c 6d 6h Qh", "5s 2s", "2d 7d"});
+         for (auto const& move : {play("3h"), pass(), play("5s"), play("2d"), pass()}) {
+             state.applyAction(move);
+         }
+         state.applyAction(play("6s 6c 6d 6h"));
+     },
+     "mayPlayAfterItsPass(playerIndex, collection)", "StateRules.cpp"},
     {"PassOnAnEmptyTable", [] { table().applyAction(pass()); },
      "winningPlayerIndex_ != NullPlayerIndex", "StateRules.cpp"},
     {"PlayOfCardsNotHeld", [] { table().applyAction(play("2h")); },

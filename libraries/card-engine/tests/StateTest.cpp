@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 #include <map>
+#include <random>
+#include <set>
 #include <type_traits>
 
 namespace {
@@ -115,6 +117,38 @@ TEST(State, ASeatThatPassedOnFivePairsIsOfferedOnlyWhatBeatsThem) {
     state.applyAction(pass());
     ASSERT_EQ(state.getNextPlayerIndex(), 1u);
     EXPECT_EQ(moveTexts(state.getLegalMoves(1)), (std::vector<std::string>{"pass"}));
+}
+
+// The rule of a single play and the move list agree: over whole games from
+// shuffled deals, every set of cards of the seat to move may be played
+// exactly when the full move list offers it, bomb rounds with seats that
+// passed included.
+TEST(State, CanPlayAnswersExactlyWhatTheMoveListOffers) {
+    std::mt19937 random(20261227);
+    int passedInABombRound = 0;
+    for (int game = 0; game < 12; ++game) {
+        State state =
+            StateBuilder(PointMode::CountCard).setCardCollections(shuffledDeal(random)).build();
+        state.checkInstantWin(true, state.getNextPlayerIndex(), nullptr);
+        while (not state.isOver()) {
+            SizeType const seat = state.getNextPlayerIndex();
+            std::set<std::uint64_t> offered;
+            for (auto const& move : state.getPossibleMoves(seat)) {
+                offered.insert(move.getCollection().getMask());
+            }
+            passedInABombRound += state.isPassed(seat) && state.isBombRound() ? 1 : 0;
+            std::uint64_t const hand = state.getCollection(seat).getMask();
+            for (std::uint64_t subset = hand; subset != 0; subset = (subset - 1) & hand) {
+                ASSERT_EQ(state.canPlay(seat, CardCollection(subset)), offered.contains(subset))
+                    << "seat " << seat << " plays " << text(CardCollection(subset)) << " on "
+                    << text(state.getWinningCollection());
+            }
+            auto const moves = state.getLegalMoves(seat);
+            state.applyAction(
+                moves[std::uniform_int_distribution<std::size_t>(0, moves.size() - 1)(random)]);
+        }
+    }
+    EXPECT_GT(passedInABombRound, 0);
 }
 
 TEST(State, AFinishedGameOffersNoLegalMoves) {

@@ -8,9 +8,13 @@
 #include "engine/thirteen/State.hpp"
 #include "engine/thirteen/StateBuilder.hpp"
 
+#include <algorithm>
+#include <array>
 #include <gtest/gtest.h>
+#include <numeric>
 #include <optional>
 #include <ostream>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,6 +41,18 @@ inline Array<CardCollection> hands(std::array<char const*, 4> const& texts) {
         result[seat] = cards(texts[seat]);
     }
     return result;
+}
+
+// A whole deck shuffled by the generator, dealt thirteen cards a seat.
+inline Array<CardCollection> shuffledDeal(std::mt19937& random) {
+    std::array<SizeType, 52> deck{};
+    std::iota(deck.begin(), deck.end(), SizeType{0});
+    std::shuffle(deck.begin(), deck.end(), random);
+    Array<CardCollection> dealt{};
+    for (SizeType position = 0; position < 52; ++position) {
+        dealt[position / 13].insert(engine::core::Card(deck[position]));
+    }
+    return dealt;
 }
 
 // A whole deal in which seats 2 and 3 hold a dragon head and seats 0 and 1

@@ -1,4 +1,5 @@
 #include "ControllerTable.hpp"
+#include "StateTestSupport.hpp"
 #include "engine/thirteen/StateCommands.hpp"
 
 #include <algorithm>
@@ -170,6 +171,48 @@ TEST(ThirteenController, VerifyChecksCombinationBeatAndRequiredCards) {
     EXPECT_TRUE(controller.verify(CardCollection(engine::core::Card(3))));
     EXPECT_FALSE(controller.verify(CardCollection(engine::core::Card(4), engine::core::Card(51))));
     EXPECT_FALSE(controller.verify(CardCollection(engine::core::Card(4), engine::core::Card(5))));
+}
+
+// In a bomb round a seat that passed may only pass or chop back in with four
+// consecutive pairs, whatever else beats the table; a seat that did not pass
+// may play anything that beats it.
+TEST(ThirteenController, VerifyInABombRoundFollowsTheMoveListOfASeatThatPassed) {
+    auto position = test::position(
+        PointMode::CountCard, {"3h Ks", "6s 6c 6d 6h 7s 7c 8s 8c 9s 9c 2h Qh", "5s 2d", "2c 7d"});
+    for (auto const& move :
+         {test::play("3h"), test::pass(), test::play("5s"), test::play("2c"), test::pass()}) {
+        position.applyAction(move);
+    }
+    ASSERT_EQ(position.getNextPlayerIndex(), 1u);
+    ASSERT_TRUE(position.isBombRound());
+    ASSERT_TRUE(position.isPassed(1));
+    struct Case {
+        char const* cards;
+        bool allowed;
+    };
+    Case const passedSeat[] = {
+        {"", true},
+        {"6d 6h 7s 7c 8s 8c 9s 9c", true},
+        {"6s 6c 6d 6h", false},       // a four of a kind chops the Two, but not after a pass
+        {"7s 7c 8s 8c 9s 9c", false}, // nor three pairs
+        {"2h", false},                // nor a higher Two
+        {"Qh", false},
+    };
+    {
+        ControllerTable table;
+        table.controller().loadGame(position);
+        for (auto const& each : passedSeat) {
+            EXPECT_EQ(table.controller().verify(test::cards(each.cards)), each.allowed)
+                << each.cards;
+        }
+    }
+    // Seat 1 passes again and is out of the round; seat 2 has not passed.
+    position.applyAction(test::pass());
+    ASSERT_EQ(position.getNextPlayerIndex(), 2u);
+    ControllerTable table;
+    table.controller().loadGame(position);
+    EXPECT_TRUE(table.controller().verify(test::cards("2d")));
+    EXPECT_FALSE(table.controller().verify(test::cards("5s")));
 }
 
 TEST(ThirteenController, ScoreModeTotalsGrowOverContinuedGamesAndNewGameResetsThem) {

@@ -1,10 +1,14 @@
 // The control panel's game flow through the real table: saves after the
 // deal and after moves, loads in each mode after a new launch of the store,
 // the user's statistics by ranking, the opponents' profiles and chips, the
-// game counter and the twos-chopped count.
+// game counter and the twos-chopped count; the file, read after every write
+// and every frame, holds chips that follow its saved state.
 
 #include "table/GameTableFixture.h"
+#include "table/SavedTable.h"
 
+#include "UXDataHandler.h"
+#include "common/Money.h"
 #include "components/GameData.h"
 #include "engine/thirteen/StateEvents.hpp"
 #include "gui/core/EventDispatcher.hpp"
@@ -50,18 +54,16 @@ TEST_F(GameFlow, SavesAfterTheDealAndEveryMoveAndCountsTheGames) {
     for (int moves = 0; moves < 3 && !controller()->getCurrentState().isOver(); ++moves) {
         const auto before = handsOf(controller()->getCurrentState()) +
                             std::to_string(controller()->getCurrentState().getNextPlayerIndex());
-        ASSERT_TRUE(stepUntil([&] {
-            auto* user = table->getUserPlayer();
-            if (user->isTurnActive() && !dispatcher().getNextEvent() &&
-                controller()->getCurrentState().getNextPlayerIndex() == user->getPlayerIndex()) {
-                const auto legal = user->getLegalMoves();
-                const auto& move = legal.size() > 1 ? legal[1] : legal[0];
-                move.getCollection().isEmpty() ? user->pass() : user->play(move.getCollection());
-            }
-            return handsOf(controller()->getCurrentState()) +
-                       std::to_string(controller()->getCurrentState().getNextPlayerIndex()) !=
-                   before && !dispatcher().getNextEvent();
-        }, 3000));
+        ASSERT_TRUE(stepUntil(
+            [&] {
+                moveUserSeat(table);
+                return handsOf(controller()->getCurrentState()) +
+                               std::to_string(
+                                   controller()->getCurrentState().getNextPlayerIndex()) !=
+                           before &&
+                       !dispatcher().getNextEvent();
+            },
+            3000));
         saved = store_->getLastSavedGame(PointMode::CountCard);
         ASSERT_NE(saved, nullptr);
         EXPECT_EQ(handsOf(*saved->getThirteenState()), handsOf(controller()->getCurrentState()));
@@ -177,6 +179,70 @@ TEST_F(GameFlow, OpponentsAreDistinctAndBrokeOnesAreReplaced) {
         EXPECT_GT(ux::get<data::MoneyInfo>(2u), 0) << broke;
         EXPECT_EQ(ux::get<data::MoneyInfo>(0u), -300) << broke;
     }
+}
+
+// Killed while the cards fly out, before the deal's first event, the app
+// comes back with this deal and the chips it was dealt with; at a new game
+// and at the next one.
+TEST_F(GameFlow, ADealIsSavedWithTheChipsItIsDealtWith) {
+    ux::set<data::MoneyInfo>(1000000, 0u);
+    GameScene* table = open(true, PointMode::CountCard);
+    ASSERT_NE(table, nullptr);
+    for (int deal = 0; deal < 2; ++deal) {
+        SCOPED_TRACE(deal);
+        ASSERT_TRUE(stepUntil([&] { return table->getControlPanel()->isDealing(); }, 600));
+        const tabletest::SavedTable saved = tabletest::readSavedTable(*store_, cipher_);
+        ASSERT_TRUE(saved.state);
+        EXPECT_EQ(handsOf(*saved.state), handsOf(controller()->getCurrentState()));
+        for (unsigned seat = 0; seat < 4; ++seat) {
+            EXPECT_EQ(saved.chips[seat], ux::get<data::MoneyInfo>(seat)) << "seat " << seat;
+        }
+        EXPECT_EQ(saved.waiting, !controller()->getCurrentState().isOver());
+        if (deal == 0) {
+            ASSERT_TRUE(stepUntil([&] { return !table->getControlPanel()->isDealing(); }, 600));
+            table->getControlPanel()->setSpeedMultiplier(
+                kartoval::ControlPanel::ControlPanelSpeedKey, 0.025f);
+            ASSERT_TRUE(playOut(table));
+            table->restart();
+        }
+    }
+}
+
+// What a kill after any write or at any frame leaves: a saved state and the
+// chips of exactly that state, through a whole game with its finishes and
+// its end, where one move's events go out over several frames.
+TEST_F(GameFlow, AfterEveryWriteAndEveryFrameTheChipsFollowTheSavedState) {
+    ux::set<data::MoneyInfo>(1000000, 0u);
+    GameScene* table = openDealt(true, PointMode::CountCard);
+    ASSERT_NE(table, nullptr);
+    ASSERT_TRUE(dealPlayable(table));
+    table->getControlPanel()->setSpeedMultiplier(kartoval::ControlPanel::ControlPanelSpeedKey,
+                                                 0.025f);
+    const tabletest::SavedTable dealt = tabletest::readSavedTable(*store_, cipher_);
+    ASSERT_TRUE(dealt.state);
+    for (unsigned seat = 0; seat < 4; ++seat) {
+        ASSERT_EQ(dealt.state->getPoints(seat), 0) << "seat " << seat;
+    }
+    const long long stake =
+        kartoval::getBettingMoney(static_cast<int>(ux::get<data::ChosenTableInfo>()));
+    int looks = 0;
+    int disagreements = 0;
+    const auto look = [&] {
+        ++looks;
+        if (!tabletest::readSavedTable(*store_, cipher_).chipsFollowTheState(dealt.chips, stake)) {
+            ++disagreements;
+        }
+    };
+    ux::DataHandler everyWrite(ux::DataHandler::LowestPriority);
+    everyWrite.setCallback(ux::DataHandler::SaveCallback(
+        [&](unsigned, const std::string&, const std::string&) { look(); }));
+    ASSERT_TRUE(playOut(table, look));
+    EXPECT_EQ(disagreements, 0) << "in " << looks << " looks";
+    const tabletest::SavedTable last = tabletest::readSavedTable(*store_, cipher_);
+    ASSERT_TRUE(last.state);
+    EXPECT_TRUE(last.state->isOver());
+    EXPECT_FALSE(last.waiting);
+    EXPECT_TRUE(last.chipsFollowTheState(dealt.chips, stake));
 }
 
 // No opponent wears the user's face: the draw leaves it out, and an avatar

@@ -2,13 +2,22 @@
 // an ad callback that may come twice or after the table has gone; the
 // fast-play button changes the speed and a whole-state event puts speed and
 // ranking back from the state; a developer undo from game over gives the
-// hand back to the user's touches.
+// hand back to the user's touches; a whole state of a game the user won asks
+// for no rating; an avatar chosen in the settings shows when the dialog
+// closes.
 
-#include "table/GameTableFixture.h"
-
+#include "StateTestSupport.hpp"
+#include "UXDialogManager.h"
+#include "UXDialogTree.h"
+#include "common/AppRateDialog.h"
+#include "common/AppRateManager.h"
 #include "engine/thirteen/StateEvents.hpp"
 #include "gui/core/EventDispatcher.hpp"
+#include "interfaces/game-scene/nodes/AvatarSprite.h"
+#include "interfaces/settings-scene/SettingsDialog.h"
 #include "services/NullAds.h"
+#include "stage/render/Sprite.h"
+#include "table/GameTableFixture.h"
 
 #include <functional>
 #include <memory>
@@ -34,23 +43,6 @@ protected:
     void TearDown() override {
         kartoval::ServiceLocator::deregisterAds();
         GameTableTest::TearDown();
-    }
-    // Lets the computer seats (and the user's seat, by its first legal
-    // move) play until the game is over.
-    bool playOut(GameScene* table) {
-        return stepUntil([&] {
-            auto* user = table->getUserPlayer();
-            const auto& state = controller()->getCurrentState();
-            if (!state.isOver() && user->isTurnActive() &&
-                state.getNextPlayerIndex() == user->getPlayerIndex() &&
-                !engine::core::ControllerManager::getInstance().getEventDispatcher()->getNextEvent()) {
-                const auto legal = user->getLegalMoves();
-                const auto& move = legal.size() > 1 ? legal[1] : legal[0];
-                move.getCollection().isEmpty() ? user->pass() : user->play(move.getCollection());
-            }
-            return state.isOver() &&
-                   !engine::core::ControllerManager::getInstance().getEventDispatcher()->getNextEvent();
-        }, 60000);
     }
     int deals() const { return ux::get<kartoval::data::DealsStartedInfo>(); }
 };
@@ -148,6 +140,73 @@ TEST_F(TableFaults, AWholeStateAfterGameOverGivesTheHandBack) {
         controller()->getCurrentState()));
     EXPECT_TRUE(user->isTouchEnabled());
     EXPECT_FALSE(table->getContinueButton()->isVisible());
+}
+
+ux::dialog::Dialog* topDialog() {
+    ux::dialog::DialogTree* tree = ux::dialog::DialogManager::getInstance().getCurrentTree();
+    return tree ? tree->getTopDialog() : nullptr;
+}
+
+TEST_F(TableFaults, AWholeStateOfAGameTheUserWonAsksForNoRating) {
+    namespace data = kartoval::data;
+    GameScene* table = openDealt(true, PointMode::CountCard);
+    ASSERT_NE(table, nullptr);
+    ASSERT_TRUE(dealPlayable(table));
+    // The prompt may come: the third launch, long after the version's first.
+    ux::set<data::LaunchesSinceVersionChangeInfo>(3u);
+    ux::set<kartoval::AppRateInfo>(kartoval::AppRate::None);
+    ux::set<data::RatingReferenceTimeInfo>(0LL);
+    ASSERT_TRUE(kartoval::AppRateManager::getInstance().canShow());
+    auto won = test::position(PointMode::CountCard, {"3s", "4s 5s", "6s 7s", "8s 9s"});
+    won.applyAction(test::play("3s"));
+    ASSERT_TRUE(won.isOver());
+    ASSERT_EQ(won.getRanking(0), engine::thirteen::PlayerRanking::First);
+    auto& dispatcher = *engine::core::ControllerManager::getInstance().getEventDispatcher();
+    // An undo, a refresh or a load of that game shows it again, and no prompt.
+    dispatcher.dispatchEvent(engine::core::make_state_event<engine::thirteen::RefreshEvent>(won));
+    frame();
+    EXPECT_EQ(dynamic_cast<kartoval::AppRateDialog*>(topDialog()), nullptr);
+    EXPECT_TRUE(table->getLuckyStarButton()->isVisible()) << "the game over is shown";
+    // The game over right after the user's first place asks.
+    dispatcher.dispatchEvent(engine::core::make_state_event<engine::thirteen::FinishedEvent>(
+        0u, engine::thirteen::PlayerRanking::First, engine::thirteen::InstantWin::None,
+        engine::core::CardCollection()));
+    dispatcher.dispatchEvent(engine::core::make_state_event<engine::thirteen::GameOverEvent>());
+    frame();
+    EXPECT_NE(dynamic_cast<kartoval::AppRateDialog*>(topDialog()), nullptr);
+}
+
+TEST_F(TableFaults, AnAvatarChosenInTheSettingsShowsWhenTheDialogCloses) {
+    GameScene* table = openDealt(true, PointMode::CountCard);
+    ASSERT_NE(table, nullptr);
+    ASSERT_TRUE(dealPlayable(table)); // a deal won at once gives the user's seat back
+    auto* user = table->getUserPlayer();
+    ASSERT_TRUE(stepUntil([&] { return user->isRegistered(); }, 60));
+    const unsigned chosen = (ux::get<kartoval::data::AvatarInfo>() + 3) % 6;
+    table->onSettingButtonPressed();
+    auto* settings = dynamic_cast<kartoval::SettingsDialog*>(topDialog());
+    ASSERT_NE(settings, nullptr);
+    for (int i = 0; i < 30; ++i) {
+        frame();
+    }
+    tap(centreOf(settings->getChangeAvatarButton(chosen)));
+    ASSERT_EQ(ux::get<kartoval::data::AvatarInfo>(), chosen);
+    settings->hide();
+    for (int i = 0; i < 30; ++i) {
+        frame();
+    }
+    ASSERT_EQ(topDialog(), nullptr);
+    const kartoval::PlayerProfile& profile = kartoval::PlayerProfile::AllProfiles[chosen];
+    ASSERT_NE(user->getProfile(), nullptr);
+    EXPECT_EQ(user->getProfile()->getIndex(), profile.getIndex());
+    // A sprite hands out a new frame of what it shows: texture and rectangle.
+    const stage::SpriteFrame* expected =
+        stage::SpriteFrameCache::getInstance().getSpriteFrameByName(profile.getSpriteFrameName());
+    const stage::RefPtr<stage::SpriteFrame> shown(
+        user->getAvatarSprite()->getPicture()->getSpriteFrame());
+    ASSERT_TRUE(expected && shown);
+    EXPECT_EQ(shown->getTexture(), expected->getTexture());
+    EXPECT_EQ(shown->getRectInPixels(), expected->getRectInPixels());
 }
 
 } // namespace

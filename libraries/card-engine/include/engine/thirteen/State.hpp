@@ -108,6 +108,12 @@ public:
     std::vector<Action> getLegalMoves(SizeType playerIndex) const;
     // The seat must still play and hold cards; it need not be its turn.
     std::vector<Action> getPossibleMoves(SizeType playerIndex) const;
+    // Whether the seat may play the collection now, by the rules its move
+    // list follows: a combination that beats the table and holds the
+    // required cards; after a pass in this round, only in a bomb round and
+    // only a double sequence that chops back in. Neither the turn nor the
+    // seat's hand is checked.
+    bool canPlay(SizeType playerIndex, core::CardCollection const& collection) const;
 
     // Dispatches on the point mode to the rules; an unknown mode does nothing.
     template <bool PushEvents>
@@ -139,6 +145,9 @@ private:
 
     template <class Points, bool PushEvents>
     void play(SizeType playerIndex, Action const& action, core::StateEventList* events);
+    // What a seat that passed in this round may still play (see `canPlay`);
+    // any combination for a seat that did not pass.
+    bool mayPlayAfterItsPass(SizeType playerIndex, core::CardCollection const& collection) const;
     void beginMove(SizeType playerIndex, Action const& action);
     // `couldBeat`, when known, saves listing the seat's moves once more.
     template <bool PushEvents>

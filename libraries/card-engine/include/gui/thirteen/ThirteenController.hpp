@@ -68,7 +68,8 @@ public:
                std::chrono::milliseconds thinking) override;
 
     std::array<float, 4> const& getTotalPoints() const { return totalPoints_; }
-    // Whether the cards may be played now; the empty collection (a pass) always may.
+    // Whether the seat to move may play the cards now, by the rules of its
+    // move list; the empty collection (a pass) always may.
     bool verify(core::CardCollection const& collection) const;
 
     void play(core::CardCollection const& collection);

@@ -233,6 +233,27 @@ std::vector<Action> State::getPossibleMoves(SizeType playerIndex) const {
     return moves;
 }
 
+bool State::mayPlayAfterItsPass(SizeType playerIndex, CardCollection const& collection) const {
+    auto const& player = getPlayerState(playerIndex);
+    if (not player.isPassed()) {
+        return true;
+    }
+    if (player.isPassedBomb() || not isBombRound()) {
+        return false;
+    }
+    // The move list's two cases: a better double sequence over one of eight
+    // cards or more, else four consecutive pairs.
+    return Checker::isDoubleSequence(getCards<MaxCardsPerPlayer>(collection)) &&
+           (winningCollection_.getSize() >= 8 || collection.getSize() == 8);
+}
+
+bool State::canPlay(SizeType playerIndex, CardCollection const& collection) const {
+    return Checker::isCombination(collection) &&
+           (winningCollection_.isEmpty() ||
+            Checker::isGreaterThan(collection, winningCollection_)) &&
+           collection.contain(requiredCollection_) && mayPlayAfterItsPass(playerIndex, collection);
+}
+
 std::vector<Action> State::getActions() const {
     return getLegalMoves(getNextPlayerIndex());
 }

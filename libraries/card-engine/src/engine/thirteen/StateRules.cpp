@@ -43,6 +43,7 @@ void State::play(SizeType playerIndex, Action const& action, core::StateEventLis
     ENGINE_ASSERT(Checker::isCombination(collection));
     ENGINE_ASSERT(winningCollection_.isEmpty() ||
                   Checker::isGreaterThan(collection, winningCollection_));
+    ENGINE_ASSERT(mayPlayAfterItsPass(playerIndex, collection));
     // The chop value is that of the collection being beaten.
     accumulatedPoints_ +=
         Evaluator<Points>::evaluate(getCards<MaxCardsPerPlayer>(winningCollection_));

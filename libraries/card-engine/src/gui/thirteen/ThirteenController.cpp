@@ -1,6 +1,5 @@
 #include "gui/thirteen/ThirteenController.hpp"
 
-#include "engine/thirteen/Checker.hpp"
 #include "engine/thirteen/StateBuilder.hpp"
 #include "engine/thirteen/StateCommands.hpp"
 #include "engine/thirteen/StateEvents.hpp"
@@ -213,15 +212,8 @@ bool ThirteenController::verify(core::CardCollection const& collection) const {
     if (collection.isEmpty()) {
         return true;
     }
-    if (not Checker::isCombination(collection)) {
-        return false;
-    }
     State const& state = getCurrentState();
-    if (not state.getWinningCollection().isEmpty() &&
-        not Checker::isGreaterThan(collection, state.getWinningCollection())) {
-        return false;
-    }
-    return collection.contain(state.getRequiredCollection());
+    return state.canPlay(state.getNextPlayerIndex(), collection);
 }
 
 void ThirteenController::play(core::CardCollection const& collection) {

@@ -21,7 +21,7 @@ inline std::string pngBytes(int width = 4, int height = 2) {
     return {png.begin(), png.end()};
 }
 
-inline std::string jpegBytes() {
+inline std::string jpegBytes(int width = 8, int height = 8) {
     jpeg_compress_struct info;
     jpeg_error_mgr errors;
     info.err = jpeg_std_error(&errors);
@@ -29,13 +29,13 @@ inline std::string jpegBytes() {
     unsigned char* buffer = nullptr;
     unsigned long size = 0;
     jpeg_mem_dest(&info, &buffer, &size);
-    info.image_width = 8;
-    info.image_height = 8;
+    info.image_width = static_cast<JDIMENSION>(width);
+    info.image_height = static_cast<JDIMENSION>(height);
     info.input_components = 3;
     info.in_color_space = JCS_RGB;
     jpeg_set_defaults(&info);
     jpeg_start_compress(&info, TRUE);
-    std::vector<uint8_t> row(8 * 3, 120);
+    std::vector<uint8_t> row(static_cast<size_t>(width) * 3, 120);
     while (info.next_scanline < info.image_height) {
         JSAMPROW rows[] = {row.data()};
         jpeg_write_scanlines(&info, rows, 1);

@@ -4,6 +4,7 @@
 
 #include "GameDialogFixture.h"
 #include "common/MultilingualLabel.h"
+#include "config/Pictures.h"
 #include "interfaces/home-scene/layer/NotifyDialog.h"
 #include "stage/base/Log.h"
 #include "stage/ui/Text.h"
@@ -185,8 +186,7 @@ TEST_F(NotifyDialogTest, MissingPicturesOfEntriesAreDownloadedEvenWithoutAPrompt
     stagetest::RefusingPort nowhere;
     const std::string base = nowhere.url();
     const std::string cached = base + "cached.png";
-    std::ofstream(kartoval::imageCachePath(cached), std::ios::binary)
-        << std::string("\x89PNG\r\n\x1a\n", 8);
+    std::ofstream(kartoval::imageCachePath(cached), std::ios::binary) << configtest::pngBytes();
     answer(R"({"Code": 0, "Info": {"Events": [{"ID": 4, "ImgUrls": [")" + base + R"(a.png", ")" +
            cached + R"(", ")" + base + R"(b.png"]}], "Promotes": [{"ID": 6, "ImgUrls": [")" + base +
            R"(p.png"]}]}})");

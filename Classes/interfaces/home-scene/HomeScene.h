@@ -5,7 +5,8 @@
 // about an unfinished game), free chips for a rewarded video, and the daily
 // reward, and the drop-down menu. On every entry it offers the daily reward (one dialog at a time)
 // and the rating prompt, shows the banner, starts the music and handles a
-// fresh remote-configuration answer. Its body is the scene file
+// fresh remote-configuration answer (one that came while no scene listened
+// too). Its body is the scene file
 // "home-scene/HomeScene"; it hides the developer console (SceneBase).
 //
 // Callbacks that outlive a press (a rewarded video's answer, an info
@@ -65,6 +66,7 @@ public:
     bool init() override;
     void onEnter() override;
     void onEnterTransitionDidFinish() override;
+    void onExitTransitionDidStart() override;
     void onExit() override;
     void resume() override;
 
@@ -110,6 +112,7 @@ public:
     bool isOpeningTable() const { return openingTable_; }
     ExpandedMenu* getMenu() const { return menu_; }
     const std::deque<int>& getPromotionQueue() const { return promotionQueue_; }
+    stage::ui::ControlButton* getPromotionButton() const { return crossPromotionBtn_; }
 
     void onNodeLoaded(stage::Node* node, stage::scenefile::NodeLoader* loader) override;
     bool assignMember(stage::Ref* target, std::string_view name, stage::Node* node) override;
@@ -122,6 +125,9 @@ private:
     void trackButton(const char* action) const;
     void onFreeChipVideoEnded(bool rewarded);
     void onStoredValue(unsigned dataId, const std::string& key, const std::string& value);
+    // A remote-configuration answer not handled yet: its prompt shows at once
+    // while the scene is shown, else when it is.
+    void handleRemoteAnswer();
 
     stage::ui::Button* freeChipButton_ = nullptr;
     stage::ui::Button* bigFreeChipButton_ = nullptr;
@@ -142,6 +148,8 @@ private:
     std::unique_ptr<ux::DataHandler> dataWatcher_;
     std::vector<stage::RefPtr<stage::EventListenerCustom>> listeners_;
     bool openingTable_ = false;
+    // From the end of the entry transition to the start of the exit one.
+    bool shown_ = false;
     LivenessToken alive_;
 };
 

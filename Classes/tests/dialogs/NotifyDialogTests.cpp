@@ -182,6 +182,26 @@ TEST_F(NotifyDialogTest, APromptArrivingOnTheSplashShowsOnceOnTheNextScene) {
     EXPECT_EQ(shown()->getDescriptionLabel()->getString(), "Notice");
 }
 
+// What a newer answer says holds: a prompt held for an older one gives way
+// to the newer one's, or to none.
+TEST_F(NotifyDialogTest, ANewerAnswerReplacesAHeldPrompt) {
+    const auto held = kartoval::PromptPlacement::NextScene;
+    answer(update("1.1", true), held);
+    answer(update("1.2", false), held);
+    EXPECT_TRUE(kartoval::showHeldRemotePrompt());
+    runFrames(3);
+    ASSERT_EQ(count<NotifyDialog>(), 1);
+    EXPECT_FALSE(shown()->isMustUpdate());
+    shown()->onNoButtonPressed();
+    runFrames(3);
+    answer(update("2.0", true), held);
+    answer(R"({"Code": 0})", held);
+    EXPECT_FALSE(kartoval::hasHeldRemotePrompt());
+    EXPECT_FALSE(kartoval::showHeldRemotePrompt());
+    runFrames(3);
+    EXPECT_EQ(shown(), nullptr);
+}
+
 TEST_F(NotifyDialogTest, MissingPicturesOfEntriesAreDownloadedEvenWithoutAPrompt) {
     stagetest::RefusingPort nowhere;
     const std::string base = nowhere.url();

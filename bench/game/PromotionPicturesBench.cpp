@@ -5,8 +5,13 @@
 // headless at the 1x art on a 480 x 320 window.
 //
 // Reported: the longest main-thread frame while the pictures arrive and
-// while the button cycles, how long the pictures took to be stored, the
-// resident memory at the end and its peak, in MiB.
+// while the button cycles, the median and longest of the frames in which it
+// turned to the next promotion (against the median of the others), how long
+// the pictures took to be stored, the resident memory at the end and its
+// peak, and the pixels of the live textures, in MiB. Mesa's software
+// rasterizer draws every twenty frames or so in one go, so the longest
+// frames of a headless run hold that; the turns' median shows what a turn
+// costs.
 #include "ShippedResources.h"
 #include "UXDialog.h"
 #include "UXDialogManager.h"
@@ -25,6 +30,7 @@
 #include "stage/render/Texture.h"
 #include "stage/scene/Director.h"
 #include "stage/scene/Scene.h"
+#include "stage/ui/ControlButton.h"
 #include "stagetest/LoopbackServer.h"
 
 #include <algorithm>
@@ -90,6 +96,14 @@ std::string answerFor(const stagetest::LoopbackServer& server) {
     return R"({"Code": 0, "Info": {"Promotes": [)" + promotes + "]}}";
 }
 
+double median(std::vector<double> values) {
+    if (values.empty()) {
+        return 0;
+    }
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
 double frameMs(stage::Director& director) {
     const auto start = Clock::now();
     director.runFrame(1.0f / 60);
@@ -152,6 +166,8 @@ void BM_PromotionPictures(benchmark::State& state) {
     const double before = residentMiB();
     double arrivalMax = 0;
     double cyclingMax = 0;
+    std::vector<double> turnFrames;
+    std::vector<double> otherFrames;
     double storedSeconds = 0;
     stage::LogCapture quiet;
     for (auto _ : state) {
@@ -177,13 +193,29 @@ void BM_PromotionPictures(benchmark::State& state) {
         }
         director.replaceScene(home);
         closeDialogsOver(director);
+        const auto* scene = dynamic_cast<kartoval::HomeScene*>(home->getChildren().front());
+        const stage::ui::ControlButton* button = scene ? scene->getPromotionButton() : nullptr;
+        int shown = button ? button->getTag() : -1;
         for (int frame = 0; frame < 60 * 3 * (Promotions + 1); ++frame) {
-            cyclingMax = std::max(cyclingMax, frameMs(director));
+            const double ms = frameMs(director);
+            cyclingMax = std::max(cyclingMax, ms);
+            // The frames in which the button turned to the next promotion.
+            if (button && button->getTag() != shown) {
+                shown = button->getTag();
+                turnFrames.push_back(ms);
+            } else {
+                otherFrames.push_back(ms);
+            }
         }
     }
     state.counters["arrival_max_frame_ms"] = arrivalMax;
     state.counters["stored_s"] = storedSeconds;
     state.counters["cycling_max_frame_ms"] = cyclingMax;
+    state.counters["turn_median_frame_ms"] = median(turnFrames);
+    state.counters["turn_max_frame_ms"] =
+        turnFrames.empty() ? 0 : *std::max_element(turnFrames.begin(), turnFrames.end());
+    state.counters["other_median_frame_ms"] = median(otherFrames);
+    state.counters["turns"] = static_cast<double>(turnFrames.size());
     state.counters["resident_start_MiB"] = before;
     state.counters["resident_end_MiB"] = residentMiB();
     state.counters["resident_peak_MiB"] = peakResidentMiB();

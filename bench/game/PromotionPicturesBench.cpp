@@ -12,7 +12,7 @@
 // rasterizer draws every twenty frames or so in one go, so the longest
 // frames of a headless run hold that; the turns' median shows what a turn
 // costs.
-#include "ShippedResources.h"
+#include "BenchStage.h"
 #include "UXDialog.h"
 #include "UXDialogManager.h"
 #include "app/AppShell.h"
@@ -24,9 +24,7 @@
 #include "interfaces/home-scene/HomeScene.h"
 #include "interfaces/home-scene/RemoteConfigHandler.h"
 #include "stage/base/Log.h"
-#include "stage/platform/FileUtils.h"
 #include "stage/render/Image.h"
-#include "stage/render/OffscreenView.h"
 #include "stage/render/Texture.h"
 #include "stage/scene/Director.h"
 #include "stage/scene/Scene.h"
@@ -125,24 +123,12 @@ void closeDialogsOver(stage::Director& director) {
 }
 
 void BM_PromotionPictures(benchmark::State& state) {
-    std::string folder = (std::filesystem::temp_directory_path() / "bench-promote-XXXXXX").string();
-    if (!::mkdtemp(folder.data())) {
-        state.SkipWithError("no temporary folder");
+    benchtest::BenchStage bench("bench-promote");
+    if (!bench.error().empty()) {
+        state.SkipWithError(bench.error().c_str());
         return;
     }
-    stage::FileUtils::getInstance().setWritablePath(folder + "/");
-    const resourcetest::Package& package = resourcetest::packages().back();
-    resourcetest::useGameSearchPaths(package);
     stage::Director& director = stage::Director::getInstance();
-    auto view =
-        stage::OffscreenView::create({480 * package.contentScale, 320 * package.contentScale});
-    if (!view) {
-        state.SkipWithError("no headless GL context");
-        return;
-    }
-    director.setView(view);
-    director.setDesignResolution({480, 320}, stage::ResolutionPolicy::FixedHeight);
-    director.setContentScaleFactor(package.contentScale);
     kartoval::AppShell::loadSpriteSheets();
     kartoval::FileCipher cipher;
     cipher.setKeys("", "", "the benchmark's save key");
@@ -224,12 +210,11 @@ void BM_PromotionPictures(benchmark::State& state) {
         texturePixels += static_cast<double>(texture->getPixelsWide()) * texture->getPixelsHigh();
     }
     state.counters["texture_MiB"] = texturePixels * 4 / (1 << 20);
+    // The home scene goes while the store it reads is still there.
     director.replaceScene(stage::Scene::create());
     for (int i = 0; i < 3; ++i) {
         director.runFrame(1.0f / 60);
     }
-    std::error_code error;
-    std::filesystem::remove_all(folder, error);
 }
 BENCHMARK(BM_PromotionPictures)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -19,30 +19,13 @@
 #include "stage/render/TransitionFade.h"
 #include "stage/scene/TransitionScene.h"
 #include "stagetest/LoopbackServer.h"
+#include "stagetest/MainThread.h"
 
-#include <chrono>
 #include <gtest/gtest.h>
-#include <thread>
 
 namespace {
 
-using namespace std::chrono_literals;
 using kartoval::NotifyDialog;
-
-// Runs the main-thread queue (what a frame does first) until `done` holds;
-// false after 20 s.
-template <typename Done>
-bool pumpUntil(Done done) {
-    const auto deadline = std::chrono::steady_clock::now() + 20s;
-    while (!done()) {
-        stage::MainThreadQueue::getInstance().runPending();
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(1ms);
-    }
-    return true;
-}
 
 enum class Moment {
     BeforeTheSplash,
@@ -130,7 +113,7 @@ protected:
             service().onVerify(response);
             answered = true;
         });
-        ASSERT_TRUE(pumpUntil([&] { return answered; }));
+        ASSERT_TRUE(stagetest::runMainThreadUntil([&] { return answered; }));
     }
 
     void at(Moment here) {
@@ -149,7 +132,7 @@ protected:
         ASSERT_NE(prompt, nullptr);
         EXPECT_TRUE(prompt->isMustUpdate());
         EXPECT_EQ(prompt->getUrl(), "https://example.com/update");
-        ASSERT_TRUE(pumpUntil([&] {
+        ASSERT_TRUE(stagetest::runMainThreadUntil([&] {
             bool event = false;
             bool promotion = false;
             for (const stagetest::HttpExchange& request : server.requests()) {

@@ -1,9 +1,9 @@
 #include "stage/base/BackgroundQueue.h"
 #include "stage/base/Log.h"
 #include "stage/base/MainThreadQueue.h"
+#include "stagetest/MainThread.h"
 
 #include <atomic>
-#include <chrono>
 #include <future>
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -11,23 +11,6 @@
 #include <vector>
 
 namespace {
-
-using namespace std::chrono_literals;
-
-// Runs the main-thread queue, as frames would, until `done` holds; false
-// when it never does within a generous bound.
-template <typename Predicate>
-bool runFramesUntil(Predicate done) {
-    const auto deadline = std::chrono::steady_clock::now() + 60s;
-    while (!done()) {
-        stage::MainThreadQueue::getInstance().runPending();
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(1ms);
-    }
-    return true;
-}
 
 class BackgroundQueueTest : public ::testing::Test {
 protected:
@@ -72,7 +55,7 @@ TEST_F(BackgroundQueueTest, JobsRunOneAtATimeOffTheMainThreadInPostingOrder) {
     for (std::thread& thread : threads) {
         thread.join();
     }
-    ASSERT_TRUE(runFramesUntil([&] { return handedBack.size() == senders * jobs; }));
+    ASSERT_TRUE(stagetest::runMainThreadUntil([&] { return handedBack.size() == senders * jobs; }));
     EXPECT_EQ(queue.pendingCount(), 0u);
     EXPECT_EQ(overlaps, 0);
     EXPECT_EQ(onMain, 0);
@@ -103,14 +86,20 @@ TEST_F(BackgroundQueueTest, CancellingDropsWhatWaitsAndWaitsForWhatRuns) {
             queue->post([&] { ++laterRan; });
         }
         started.get_future().wait();
-        EXPECT_EQ(queue->pendingCount(), 4u);
+        stage::BackgroundQueue* const running = queue.get();
+        EXPECT_EQ(running->pendingCount(), 4u);
         std::thread stopper([&] {
             if (destroy) {
                 queue.reset();
             } else {
-                queue->cancelPending();
+                running->cancelPending();
             }
         });
+        // The waiting jobs are dropped at once; the running one goes on
+        // until it is released (the queue lives until then, either way).
+        while (running->pendingCount() != 1) {
+            std::this_thread::yield();
+        }
         release.set_value();
         stopper.join();
         EXPECT_TRUE(firstDone);
@@ -119,7 +108,7 @@ TEST_F(BackgroundQueueTest, CancellingDropsWhatWaitsAndWaitsForWhatRuns) {
             EXPECT_EQ(queue->pendingCount(), 0u);
             std::atomic<bool> after{false};
             queue->post([&] { after = true; });
-            ASSERT_TRUE(runFramesUntil([&] { return after.load(); }));
+            ASSERT_TRUE(stagetest::runMainThreadUntil([&] { return after.load(); }));
         }
     }
 }
@@ -130,7 +119,7 @@ TEST_F(BackgroundQueueTest, AJobThatThrowsIsLoggedAndTheNextRuns) {
     std::atomic<bool> next{false};
     queue.post([] { throw std::runtime_error("broken picture"); });
     queue.post([&] { next = true; });
-    ASSERT_TRUE(runFramesUntil([&] { return next.load(); }));
+    ASSERT_TRUE(stagetest::runMainThreadUntil([&] { return next.load(); }));
     EXPECT_TRUE(log.contains("a job failed: broken picture"));
 }
 

@@ -4,13 +4,14 @@
 
 #include "HomeFixture.h"
 #include "config/Config.h"
-#include "config/Pictures.h"
 #include "interfaces/home-scene/RemoteConfigHandler.h"
+#include "stage/render/Image.h"
 #include "stage/render/Scale9Sprite.h"
 #include "stage/render/Texture.h"
 #include "stage/render/TextureCache.h"
 #include "stage/ui/ControlButton.h"
 
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <map>
@@ -41,11 +42,20 @@ protected:
         kartoval::resetRemoteConfigHandling();
     }
 
-    // A picture of that size in the cache; its URL.
-    std::string cached(const std::string& name, int width, int height) {
+    // An opaque picture of that size and colour in the cache; its URL.
+    std::string cached(const std::string& name, int width, int height,
+                       stage::Color4B colour = {200, 40, 40, 255}) {
+        std::vector<uint8_t> pixels;
+        for (int i = 0; i < width * height; ++i) {
+            pixels.insert(pixels.end(), {colour.r, colour.g, colour.b, colour.a});
+        }
+        const stage::RefPtr<stage::Image> image = stage::create<stage::Image>();
+        EXPECT_TRUE(image->initWithRawData(pixels.data(), pixels.size(), width, height));
+        const std::vector<uint8_t> png = image->encodePng();
         const std::string url = "https://img.example/" + name + ".png";
         std::ofstream(kartoval::imageCachePath(url), std::ios::binary)
-            << configtest::pngBytes(width, height);
+            .write(reinterpret_cast<const char*>(png.data()),
+                   static_cast<std::streamsize>(png.size()));
         sizes[url] = {width, height};
         return url;
     }
@@ -117,6 +127,29 @@ TEST_F(PromotionButton, CyclesThroughThePromotionsKeepingOnlyThePicturesItShows)
             stage::TextureCache::getInstance().getTextureForKey(kartoval::imageCachePath(url)),
             nullptr);
     }
+}
+
+// The button shows the promotion's picture where the scene file puts it.
+TEST_F(PromotionButton, ShowsThePictureOnTheHomeScene) {
+    const std::string picture = cached("green", 180, 180, {40, 190, 70, 255});
+    ASSERT_TRUE(kartoval::Config::getInstance()->onUpdate(
+        R"({"Code": 0, "Info": {"Promotes": [{"ID": 4, "ImgUrls": [")" + picture + R"("]}]}})"));
+    ASSERT_TRUE(enterHome());
+    closeDialogs();
+    runFrames(30);
+    const auto frame = stage->draw();
+    ASSERT_TRUE(frame);
+    const auto folder = std::filesystem::path(THIRTEEN_SNAPSHOT_DIR) / "home";
+    std::filesystem::create_directories(folder);
+    EXPECT_TRUE(frame->saveToFile((folder / "home-promotion.png").string()));
+    const stage::ui::ControlButton* button = home->getPromotionButton();
+    ASSERT_NE(button, nullptr);
+    const stage::Vec2 centre = button->getParent()->convertToWorldSpace(button->getPosition());
+    const stage::Color4B seen =
+        resourcetest::meanIn(*frame, 1, {centre.x - 10, centre.y - 10, 20, 20});
+    EXPECT_NEAR(seen.r, 40, 6);
+    EXPECT_NEAR(seen.g, 190, 6);
+    EXPECT_NEAR(seen.b, 70, 6);
 }
 
 } // namespace

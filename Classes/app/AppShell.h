@@ -14,7 +14,6 @@
 // "pack-0", "pack-1", ... up to the first missing one; the remote
 // configuration request; the launch scene.
 
-#include "UXDataHandler.h"
 #include "stage/platform/Application.h"
 
 #include <functional>
@@ -64,9 +63,6 @@ private:
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
 
-    // Made before the process-wide store exists, so that the data layer's
-    // registry is made first and outlives the store at exit.
-    ux::DataHandler registryAnchor_{ux::DataHandler::LowestPriority};
     Options options_;
     bool inBackground_ = false;
     StepObserver observer_;

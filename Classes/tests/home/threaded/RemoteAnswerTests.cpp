@@ -19,7 +19,7 @@
 #include "stage/render/TransitionFade.h"
 #include "stage/scene/TransitionScene.h"
 #include "stagetest/LoopbackServer.h"
-#include "stagetest/MainThread.h"
+#include "stagetest/MainThreadWait.h"
 
 #include <gtest/gtest.h>
 
@@ -113,7 +113,7 @@ protected:
             service().onVerify(response);
             answered = true;
         });
-        ASSERT_TRUE(stagetest::runMainThreadUntil([&] { return answered; }));
+        ASSERT_TRUE(stagetest::pumpUntil([&] { return answered; }));
     }
 
     void at(Moment here) {
@@ -132,7 +132,7 @@ protected:
         ASSERT_NE(prompt, nullptr);
         EXPECT_TRUE(prompt->isMustUpdate());
         EXPECT_EQ(prompt->getUrl(), "https://example.com/update");
-        ASSERT_TRUE(stagetest::runMainThreadUntil([&] {
+        ASSERT_TRUE(stagetest::pumpUntil([&] {
             bool event = false;
             bool promotion = false;
             for (const stagetest::HttpExchange& request : server.requests()) {

@@ -1,7 +1,7 @@
 #include "stage/base/BackgroundQueue.h"
 #include "stage/base/Log.h"
 #include "stage/base/MainThreadQueue.h"
-#include "stagetest/MainThread.h"
+#include "stagetest/MainThreadWait.h"
 
 #include <atomic>
 #include <future>
@@ -55,7 +55,7 @@ TEST_F(BackgroundQueueTest, JobsRunOneAtATimeOffTheMainThreadInPostingOrder) {
     for (std::thread& thread : threads) {
         thread.join();
     }
-    ASSERT_TRUE(stagetest::runMainThreadUntil([&] { return handedBack.size() == senders * jobs; }));
+    ASSERT_TRUE(stagetest::pumpUntil([&] { return handedBack.size() == senders * jobs; }));
     EXPECT_EQ(queue.pendingCount(), 0u);
     EXPECT_EQ(overlaps, 0);
     EXPECT_EQ(onMain, 0);
@@ -108,7 +108,7 @@ TEST_F(BackgroundQueueTest, CancellingDropsWhatWaitsAndWaitsForWhatRuns) {
             EXPECT_EQ(queue->pendingCount(), 0u);
             std::atomic<bool> after{false};
             queue->post([&] { after = true; });
-            ASSERT_TRUE(stagetest::runMainThreadUntil([&] { return after.load(); }));
+            ASSERT_TRUE(stagetest::pumpUntil([&] { return after.load(); }));
         }
     }
 }
@@ -119,7 +119,7 @@ TEST_F(BackgroundQueueTest, AJobThatThrowsIsLoggedAndTheNextRuns) {
     std::atomic<bool> next{false};
     queue.post([] { throw std::runtime_error("broken picture"); });
     queue.post([&] { next = true; });
-    ASSERT_TRUE(stagetest::runMainThreadUntil([&] { return next.load(); }));
+    ASSERT_TRUE(stagetest::pumpUntil([&] { return next.load(); }));
     EXPECT_TRUE(log.contains("a job failed: broken picture"));
 }
 

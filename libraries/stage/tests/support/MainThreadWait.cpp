@@ -1,17 +1,12 @@
-#pragma once
+#include "stagetest/MainThreadWait.h"
 
 #include "stage/base/MainThreadQueue.h"
 
-#include <chrono>
 #include <thread>
 
 namespace stagetest {
 
-// Runs the main-thread queue, as the first step of a frame does, until
-// `done` holds; false when it never does within `bound`. For tests whose
-// answers come from other threads (HTTP, background jobs).
-template <typename Done>
-bool runMainThreadUntil(Done done, std::chrono::milliseconds bound = std::chrono::seconds(30)) {
+bool pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds bound) {
     const auto deadline = std::chrono::steady_clock::now() + bound;
     while (!done()) {
         stage::MainThreadQueue::getInstance().runPending();

@@ -59,19 +59,7 @@ Image::Header Image::readHeader(const uint8_t* data, size_t size) {
 }
 
 bool Image::initWithImageData(const uint8_t* data, size_t size) {
-    pixels_.clear();
-    width_ = height_ = 0;
-    premultiplied_ = false;
-    switch (detectFormat(data, size)) {
-    case Format::Png:
-        return decodePng(data, size);
-    case Format::Jpeg:
-        return decodeJpeg(data, size);
-    case Format::Unknown:
-        break;
-    }
-    logAt(LogLevel::Warning, "image: %zu bytes are neither PNG nor JPEG", size);
-    return false;
+    return decode(data, size, 0);
 }
 
 bool Image::initWithImageData(const uint8_t* data, size_t size, int bound) {
@@ -79,26 +67,30 @@ bool Image::initWithImageData(const uint8_t* data, size_t size, int bound) {
         logAt(LogLevel::Warning, "image: a bound of %d pixels holds no picture", bound);
         return false;
     }
-    pixels_.clear();
-    width_ = height_ = 0;
-    premultiplied_ = false;
-    bool decoded = false;
-    switch (detectFormat(data, size)) {
-    case Format::Png:
-        decoded = decodePng(data, size);
-        break;
-    case Format::Jpeg:
-        decoded = decodeJpeg(data, size, bound);
-        break;
-    case Format::Unknown:
-        logAt(LogLevel::Warning, "image: %zu bytes are neither PNG nor JPEG", size);
+    if (!decode(data, size, bound)) {
         return false;
     }
-    if (decoded && shrinkToFit(bound, bound)) {
+    if (shrinkToFit(bound, bound)) {
         return true;
     }
     pixels_.clear();
     width_ = height_ = 0;
+    return false;
+}
+
+bool Image::decode(const uint8_t* data, size_t size, int bound) {
+    pixels_.clear();
+    width_ = height_ = 0;
+    premultiplied_ = false;
+    switch (detectFormat(data, size)) {
+    case Format::Png:
+        return decodePng(data, size);
+    case Format::Jpeg:
+        return decodeJpeg(data, size, bound);
+    case Format::Unknown:
+        break;
+    }
+    logAt(LogLevel::Warning, "image: %zu bytes are neither PNG nor JPEG", size);
     return false;
 }
 

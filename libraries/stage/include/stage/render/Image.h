@@ -69,9 +69,10 @@ public:
     std::vector<uint8_t> encodePng() const;
 
 private:
+    // Any format; a bound above 0 lets the JPEG decoder work at a reduced scale.
+    bool decode(const uint8_t* data, size_t size, int bound);
     bool decodePng(const uint8_t* data, size_t size);
-    // A bound above 0 lets the JPEG decoder work at a reduced scale.
-    bool decodeJpeg(const uint8_t* data, size_t size, int bound = 0);
+    bool decodeJpeg(const uint8_t* data, size_t size, int bound);
     static Header readJpegHeader(const uint8_t* data, size_t size);
     bool acceptDimensions(int64_t width, int64_t height, const char* format);
 

@@ -59,7 +59,7 @@ namespace kartoval {
 namespace {
 
 bool enteredOnce = false;
-const Preferences* heldGames = nullptr;
+Preferences* heldStore = nullptr;
 
 // A picture of the cache as a frame of a texture of its own, kept by no
 // cache: it goes when the button shows another promotion, so the button
@@ -80,8 +80,8 @@ stage::SpriteFrame* cachedPictureFrame(const std::string& path) {
                              static_cast<float>(texture->getPixelsHigh())));
 }
 
-const Preferences& gamesStore() {
-    return heldGames ? *heldGames : Preferences::getInstance();
+Preferences& gamesStore() {
+    return heldStore ? *heldStore : Preferences::getInstance();
 }
 
 } // namespace
@@ -94,8 +94,8 @@ void HomeScene::resetFirstEntry() {
     enteredOnce = false;
 }
 
-void HomeScene::setPreferences(const Preferences* store) {
-    heldGames = store;
+void HomeScene::setPreferences(Preferences* store) {
+    heldStore = store;
 }
 
 stage::Scene* HomeScene::readScene() {
@@ -194,6 +194,7 @@ void HomeScene::onEnterTransitionDidFinish() {
     SceneBase::onEnterTransitionDidFinish();
     shown_ = true;
     showHeldRemotePrompt();
+    showValuesResetNotice();
     // One daily-reward dialog per entry: the open dialog holds the scene's
     // actions, so the last step may run only after the first dialog closed;
     // it opens none when the first step already did.
@@ -219,6 +220,17 @@ void HomeScene::onEnterTransitionDidFinish() {
 void HomeScene::onExitTransitionDidStart() {
     shown_ = false;
     SceneBase::onExitTransitionDidStart();
+}
+
+// Once, after a launch that found stored values it could not read.
+void HomeScene::showValuesResetNotice() {
+    if (!gamesStore().takeValuesResetNotice()) {
+        return;
+    }
+    if (InfoDialog* info = InfoDialog::openNode()) {
+        info->setContent(ValuesResetText)->addButton("info_dialog_ok", nullptr);
+        info->show(ux::dialog::Dialog::TopLevel);
+    }
 }
 
 void HomeScene::onExit() {

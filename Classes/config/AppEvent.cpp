@@ -4,6 +4,7 @@
 #include "stage/platform/FileUtils.h"
 #include "stage/render/Image.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <iterator>
@@ -16,15 +17,30 @@ std::string imageCachePath(const std::string& url) {
            (png ? ".png" : ".jpg");
 }
 
+namespace {
+
+// A PNG says its size in its first 24 bytes; a JPEG after its tables, well
+// within this unless it carries large metadata.
+constexpr size_t PictureHeaderBytes = 16 * 1024;
+
+} // namespace
+
+bool fitsPictureCache(const uint8_t* data, size_t size) {
+    const stage::Image::Header header =
+        stage::Image::readHeader(data, std::min(size, PictureHeaderBytes));
+    return header.format != stage::Image::Format::Unknown && header.width <= RemotePictureSide &&
+           header.height <= RemotePictureSide;
+}
+
 bool looksLikeCachedPicture(const std::string& path) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) {
         return false;
     }
-    std::array<uint8_t, 8> head{};
+    std::array<uint8_t, PictureHeaderBytes> head{};
     const size_t read = std::fread(head.data(), 1, head.size(), file);
     std::fclose(file);
-    return stage::Image::detectFormat(head.data(), read) != stage::Image::Format::Unknown;
+    return fitsPictureCache(head.data(), read);
 }
 
 bool AppEvent::iSReadyForShow() {

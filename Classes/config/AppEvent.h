@@ -6,12 +6,21 @@
 //
 // The pictures live in the picture cache: the writable folder, the MD5 of the
 // picture's URL and an extension (`imageCachePath`). A file there is always a
-// whole picture: downloads are checked before they are renamed into place.
+// whole picture of at most `RemotePictureSide` pixels a side: downloads are
+// decoded and shrunk before they are renamed into place.
 
+#include <cstddef>
+#include <cstdint>
 #include <map>
 #include <string>
 
 namespace kartoval {
+
+// The longest side, in pixels, of a picture kept in the cache. The home
+// scene's promotion button shows its pictures in 50 x 50 points, which the
+// largest art package (4 pixels a point) draws in 200 pixels; downloads are
+// stored shrunk to fit.
+constexpr int RemotePictureSide = 200;
 
 // The cache file of the picture at `url`: the writable folder, the MD5 of the
 // URL in lower-case hex and ".png" when the URL holds any of the characters
@@ -19,7 +28,13 @@ namespace kartoval {
 // about the picture's format: readers recognise a picture by its bytes.
 std::string imageCachePath(const std::string& url);
 
-// Whether the file at `path` starts like a PNG or a JPEG picture.
+// Whether the bytes, read as the cache reads a file (its first 16 KiB, the
+// header alone), declare a PNG or a JPEG that fits `RemotePictureSide`.
+bool fitsPictureCache(const uint8_t* data, size_t size);
+
+// Whether the file at `path` starts like a picture that fits the cache (a
+// larger one, from before pictures were shrunk, is fetched again and stored
+// shrunk).
 bool looksLikeCachedPicture(const std::string& path);
 
 struct AppEvent {

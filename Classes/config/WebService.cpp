@@ -1,8 +1,11 @@
 #include "config/WebService.h"
 
+#include "config/AppEvent.h"
 #include "config/Config.h"
 #include "config/ConfigSettings.h"
+#include "stage/base/BackgroundQueue.h"
 #include "stage/base/Log.h"
+#include "stage/base/MainThreadQueue.h"
 #include "stage/events/EventDispatcher.h"
 #include "stage/network/HttpClient.h"
 #include "stage/platform/Application.h"
@@ -47,10 +50,24 @@ std::string defaultServiceBase() {
     return "http://" + getBuildRemoteServiceSettings().host;
 }
 
-bool decodesAsPicture(const std::string& body) {
-    stage::RefPtr<stage::Image> image = stage::create<stage::Image>();
-    return image &&
-           image->initWithImageData(reinterpret_cast<const uint8_t*>(body.data()), body.size());
+// Off the main thread: the body stored at the path when it is a picture,
+// shrunk to fit the side the screens show (as it came when the cache reads
+// it as fitting). False when it is no picture or cannot be written (both
+// logged).
+bool storePicture(const std::string& body, const std::string& path) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(body.data());
+    // Not autoreleased: the frame's pool belongs to the main thread.
+    stage::RefPtr<stage::Image> image(new stage::Image());
+    image->release();
+    if (!image->initWithImageData(bytes, body.size(), RemotePictureSide)) {
+        stage::logAt(stage::LogLevel::Warning,
+                     "WebService: a picture of %zu bytes is no picture; not stored", body.size());
+        return false;
+    }
+    const bool asSent = fitsPictureCache(bytes, body.size());
+    const std::vector<uint8_t> stored =
+        asSent ? std::vector<uint8_t>(body.begin(), body.end()) : image->encodePng();
+    return !stored.empty() && stage::FileUtils::getInstance().writeDataToFile(stored, path);
 }
 
 } // namespace
@@ -89,16 +106,22 @@ WebService* WebService::gI() {
     return &instance;
 }
 
-WebService::WebService() {
+WebService::WebService() : pictureWork_(std::make_unique<stage::BackgroundQueue>()) {
     reset();
 }
+
+WebService::~WebService() = default;
 
 void WebService::reset() {
     requestCode_ = defaultRequestCode;
     serviceBase_ = defaultServiceBase();
     clock_ = systemMicroseconds;
     client_ = nullptr;
+    pictureWork_->cancelPending();
+    ++round_;
     downloading_.clear();
+    waiting_.clear();
+    inFlight_.clear();
 }
 
 void WebService::setRequestCode(RequestCode code) {
@@ -169,10 +192,19 @@ std::string WebService::verifyUrl(const RequestFields& fields) const {
 }
 
 std::vector<std::string> WebService::headerLines() const {
-    const Config& config = *Config::getInstance();
-    return {"INFO: " + withoutControlCharacters(config.getDeviceName()) + "|" +
-                withoutControlCharacters(config.getUDID()),
-            "Content-Type: application/json; charset=utf-8"};
+    return headerLines(serviceBase_);
+}
+
+std::vector<std::string> WebService::headerLines(const std::string& url) const {
+    std::vector<std::string> lines;
+    const std::string host = stage::hostOf(url);
+    if (!host.empty() && host == stage::hostOf(serviceBase_)) {
+        const Config& config = *Config::getInstance();
+        lines.push_back("INFO: " + withoutControlCharacters(config.getDeviceName()) + "|" +
+                        withoutControlCharacters(config.getUDID()));
+    }
+    lines.push_back("Content-Type: application/json; charset=utf-8");
+    return lines;
 }
 
 void WebService::verify() {
@@ -188,7 +220,9 @@ void WebService::callApi(const std::string& url, Completion completion,
     stage::HttpRequest request;
     request.type = type;
     request.url = url;
-    request.headers = headerLines();
+    request.headers = headerLines(url);
+    // The device's name and id stay with the service's host.
+    request.redirects = stage::HttpRequest::Redirects::SameHost;
     client().send(std::move(request), std::move(completion));
 }
 
@@ -214,37 +248,60 @@ void WebService::downloadImg(const std::string& url, int index, const std::strin
     if (!downloading_.insert(path).second) {
         return;
     }
-    stage::HttpRequest request;
-    request.url = url;
-    request.userData = path;
-    client().send(std::move(request),
-                  [this, index, path, isEvent](const stage::HttpResponse& response) {
-                      onDownloadImg(response, index, path, isEvent);
-                  });
+    waiting_.push_back({url, index, path, isEvent});
+    sendWaitingDownloads();
+}
+
+void WebService::sendWaitingDownloads() {
+    while (inFlight_.size() < MaxPictureDownloads && !waiting_.empty()) {
+        PictureDownload next = std::move(waiting_.front());
+        waiting_.pop_front();
+        inFlight_.insert(next.path);
+        stage::HttpRequest request;
+        request.url = next.url;
+        request.userData = next.path;
+        client().send(std::move(request),
+                      [this, next, round = round_](const stage::HttpResponse& response) {
+                          if (round == round_) {
+                              onDownloadImg(response, next.index, next.path, next.isEvent);
+                          }
+                      });
+    }
 }
 
 void WebService::onDownloadImg(const stage::HttpResponse& response, int index,
                                const std::string& path, bool isEvent) {
-    downloading_.erase(path);
     if (!response.succeeded || response.statusCode != StatusOk) {
         stage::logAt(stage::LogLevel::Warning,
                      "WebService: a picture of entry %d did not download (status %ld): %s", index,
-                     response.statusCode, response.errorText.c_str());
+                     response.statusCode, stage::escapedForLog(response.errorText).c_str());
+        finishDownload(path);
         return;
     }
-    if (!decodesAsPicture(response.body)) {
-        stage::logAt(stage::LogLevel::Warning,
-                     "WebService: a picture of entry %d is no picture (%zu bytes); not stored",
-                     index, response.body.size());
-        return;
-    }
-    const std::vector<uint8_t> bytes(response.body.begin(), response.body.end());
-    if (!stage::FileUtils::getInstance().writeDataToFile(bytes, path)) {
+    pictureWork_->post([this, body = response.body, index, path, isEvent, round = round_] {
+        const bool stored = storePicture(body, path);
+        stage::MainThreadQueue::getInstance().post([this, stored, index, path, isEvent, round] {
+            if (round == round_) {
+                onPictureStored(stored, index, path, isEvent);
+            }
+        });
+    });
+}
+
+void WebService::onPictureStored(bool stored, int index, const std::string& path, bool isEvent) {
+    finishDownload(path);
+    if (!stored) {
         return;
     }
     int entry = index;
     stage::Director::getInstance().getEventDispatcher().dispatchCustomEvent(
         isEvent ? EventImageDoneEvent : PromoteImageDoneEvent, &entry);
+}
+
+void WebService::finishDownload(const std::string& path) {
+    downloading_.erase(path);
+    inFlight_.erase(path);
+    sendWaitingDownloads();
 }
 
 } // namespace kartoval

@@ -74,7 +74,7 @@ bool PlatformAgent::isAppInstalled(const std::string& packageName) const {
     if (!isPackageName(packageName)) {
         stage::logAt(stage::LogLevel::Warning,
                      "PlatformAgent: \"%s\" is not a package name; not installed",
-                     packageName.c_str());
+                     stage::escapedForLog(packageName).c_str());
         return false;
     }
     return platform_->isAppInstalled(packageName);
@@ -84,7 +84,7 @@ void PlatformAgent::openApplication(const std::string& packageName) const {
     if (!isPackageName(packageName)) {
         stage::logAt(stage::LogLevel::Warning,
                      "PlatformAgent: \"%s\" is not a package name; nothing is launched",
-                     packageName.c_str());
+                     stage::escapedForLog(packageName).c_str());
         return;
     }
     platform_->openApplication(packageName);

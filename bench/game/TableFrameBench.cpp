@@ -4,6 +4,7 @@
 // frames during which a computer seat searches at the highest difficulty.
 // Reported per phase: the median and the 99th percentile of a frame, and the
 // longest frame while a search runs, in milliseconds.
+#include "BenchStage.h"
 #include "ShippedResources.h"
 #include "UXData.h"
 #include "common/LanguageSwitcher.h"
@@ -17,8 +18,6 @@
 #include "interfaces/game-scene/GameScene.h"
 #include "interfaces/game-scene/nodes/CardSprite.h"
 #include "interfaces/game-scene/nodes/UserPlayer.h"
-#include "stage/platform/FileUtils.h"
-#include "stage/render/OffscreenView.h"
 #include "stage/render/SpriteFrameCache.h"
 #include "stage/scene/Director.h"
 #include "stage/scene/Scene.h"
@@ -26,8 +25,6 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -50,23 +47,12 @@ engine::thirteen::ThirteenController* controller() {
 }
 
 void BM_TableFrames(benchmark::State& state) {
-    std::string folder = (std::filesystem::temp_directory_path() / "bench-table-XXXXXX").string();
-    if (!::mkdtemp(folder.data())) {
-        state.SkipWithError("no temporary folder");
+    benchtest::BenchStage bench("bench-table");
+    if (!bench.error().empty()) {
+        state.SkipWithError(bench.error().c_str());
         return;
     }
-    stage::FileUtils::getInstance().setWritablePath(folder + "/");
-    const resourcetest::Package& package = resourcetest::packages().back();
-    resourcetest::useGameSearchPaths(package);
     stage::Director& director = stage::Director::getInstance();
-    auto view = stage::OffscreenView::create({480 * package.contentScale, 320 * package.contentScale});
-    if (!view) {
-        state.SkipWithError("no headless GL context");
-        return;
-    }
-    director.setView(view);
-    director.setDesignResolution({480, 320}, stage::ResolutionPolicy::FixedHeight);
-    director.setContentScaleFactor(package.contentScale);
     for (const resourcetest::SheetFrames& sheet : resourcetest::readManifestSheets()) {
         stage::SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet.plist);
     }
@@ -131,8 +117,6 @@ void BM_TableFrames(benchmark::State& state) {
         director.runFrame(1.0f / 60);
     }
     kartoval::CardSprite::purgePool();
-    std::error_code error;
-    std::filesystem::remove_all(folder, error);
 }
 BENCHMARK(BM_TableFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -43,6 +43,10 @@
 #include "stage/actions/CompositeActions.h"
 #include "stage/actions/IntervalActions.h"
 #include "stage/render/Scale9Sprite.h"
+#include "stage/platform/FileUtils.h"
+#include "stage/render/Image.h"
+#include "stage/render/SpriteFrame.h"
+#include "stage/render/Texture.h"
 #include "stage/ui/Button.h"
 #include "stage/ui/ControlButton.h"
 #include "stage/ui/Text.h"
@@ -56,6 +60,25 @@ namespace {
 
 bool enteredOnce = false;
 Preferences* heldStore = nullptr;
+
+// A picture of the cache as a frame of a texture of its own, kept by no
+// cache: it goes when the button shows another promotion, so the button
+// keeps the pictures of one promotion at a time. Read within the size the
+// cache keeps, so a stray large file never takes its full size.
+stage::SpriteFrame* cachedPictureFrame(const std::string& path) {
+    const std::vector<uint8_t> bytes = stage::FileUtils::getInstance().getDataFromFile(path);
+    const stage::RefPtr<stage::Image> image = stage::create<stage::Image>();
+    if (!image || !image->initWithImageData(bytes.data(), bytes.size(), RemotePictureSide)) {
+        return nullptr;
+    }
+    stage::Texture* texture = stage::Texture::createWithImage(image.get());
+    if (!texture) {
+        return nullptr;
+    }
+    return stage::SpriteFrame::create(
+        texture, stage::Rect(0, 0, static_cast<float>(texture->getPixelsWide()),
+                             static_cast<float>(texture->getPixelsHigh())));
+}
 
 Preferences& gamesStore() {
     return heldStore ? *heldStore : Preferences::getInstance();
@@ -156,7 +179,7 @@ void HomeScene::onEnter() {
     updateMoneyLabel();
     auto& dispatcher = stage::Director::getInstance().getEventDispatcher();
     listeners_.emplace_back(dispatcher.addCustomEventListener(
-        WebService::ConfigDoneEvent, [](stage::EventCustom*) { handleRemoteConfig(); }));
+        WebService::ConfigDoneEvent, [this](stage::EventCustom*) { handleRemoteAnswer(); }));
     listeners_.emplace_back(dispatcher.addCustomEventListener(
         WebService::PromoteImageDoneEvent, [this](stage::EventCustom* event) {
             const int* id = static_cast<const int*>(event->getUserData());
@@ -166,10 +189,17 @@ void HomeScene::onEnter() {
                 prepareCrossPromotionQueue();
             }
         }));
+    handleRemoteAnswer();
+}
+
+void HomeScene::handleRemoteAnswer() {
+    handleRemoteConfig(shown_ ? PromptPlacement::RunningScene : PromptPlacement::NextScene);
+    prepareCrossPromotionQueue();
 }
 
 void HomeScene::onEnterTransitionDidFinish() {
     SceneBase::onEnterTransitionDidFinish();
+    shown_ = true;
     showHeldRemotePrompt();
     showValuesResetNotice();
     // One daily-reward dialog per entry: the open dialog holds the scene's
@@ -192,6 +222,11 @@ void HomeScene::onEnterTransitionDidFinish() {
         }
     }));
     showBannerOnFirstAds();
+}
+
+void HomeScene::onExitTransitionDidStart() {
+    shown_ = false;
+    SceneBase::onExitTransitionDidStart();
 }
 
 // Once, after a launch that found stored values it could not read.
@@ -432,12 +467,9 @@ void HomeScene::prepareCrossPromotionButton() {
     }
     using State = stage::ui::Control::State;
     const AppEvent& entry = promotion->second;
-    const auto frameOf = [&entry](size_t index) -> stage::SpriteFrame* {
-        stage::Sprite* sprite = stage::Sprite::create(entry.getImgPath(index));
-        return sprite ? sprite->getSpriteFrame() : nullptr;
-    };
-    stage::SpriteFrame* first = frameOf(0);
-    stage::SpriteFrame* second = entry.images.size() > 1 ? frameOf(1) : first;
+    stage::SpriteFrame* first = cachedPictureFrame(entry.getImgPath(0));
+    stage::SpriteFrame* second =
+        entry.images.size() > 1 ? cachedPictureFrame(entry.getImgPath(1)) : first;
     if (!first || !second) {
         crossPromotionBtn_->setVisible(false);
         return;

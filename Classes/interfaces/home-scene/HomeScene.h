@@ -5,8 +5,9 @@
 // about an unfinished game), free chips for a rewarded video, and the daily
 // reward, and the drop-down menu. On every entry it offers the daily reward (one dialog at a time)
 // and the rating prompt, shows the banner, starts the music and handles a
-// fresh remote-configuration answer; after a launch that had to reset stored
-// values it says so, once. Its body is the scene file
+// fresh remote-configuration answer (one that came while no scene listened
+// too); after a launch that had to reset stored values it says so, once. Its
+// body is the scene file
 // "home-scene/HomeScene"; it hides the developer console (SceneBase).
 //
 // Callbacks that outlive a press (a rewarded video's answer, an info
@@ -68,6 +69,7 @@ public:
     bool init() override;
     void onEnter() override;
     void onEnterTransitionDidFinish() override;
+    void onExitTransitionDidStart() override;
     void onExit() override;
     void resume() override;
 
@@ -117,6 +119,7 @@ public:
     ExpandedMenu* getMenu() const { return menu_; }
     stage::ui::Button* getMenuButton() const { return buttonMenu_; }
     const std::deque<int>& getPromotionQueue() const { return promotionQueue_; }
+    stage::ui::ControlButton* getPromotionButton() const { return crossPromotionBtn_; }
 
     void onNodeLoaded(stage::Node* node, stage::scenefile::NodeLoader* loader) override;
     bool assignMember(stage::Ref* target, std::string_view name, stage::Node* node) override;
@@ -130,6 +133,9 @@ private:
     void showValuesResetNotice();
     void onFreeChipVideoEnded(bool rewarded);
     void onStoredValue(unsigned dataId, const std::string& key, const std::string& value);
+    // A remote-configuration answer not handled yet: its prompt shows at once
+    // while the scene is shown, else when it is.
+    void handleRemoteAnswer();
 
     stage::ui::Button* freeChipButton_ = nullptr;
     stage::ui::Button* bigFreeChipButton_ = nullptr;
@@ -150,6 +156,8 @@ private:
     std::unique_ptr<ux::DataHandler> dataWatcher_;
     std::vector<stage::RefPtr<stage::EventListenerCustom>> listeners_;
     bool openingTable_ = false;
+    // From the end of the entry transition to the start of the exit one.
+    bool shown_ = false;
     LivenessToken alive_;
 };
 

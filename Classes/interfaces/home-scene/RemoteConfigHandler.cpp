@@ -83,12 +83,13 @@ void handleRemoteConfig(PromptPlacement placement) {
         return;
     }
     state.handledAnswer = config.getAnswerNumber();
+    // A newer answer says what holds now: a prompt held for an older one goes.
+    state.held.reset();
     AppVersion version = config.getAppVersion();
     if (std::optional<Prompt> prompt = promptFor(config, version)) {
         if (placement == PromptPlacement::NextScene) {
             state.held = std::move(prompt);
         } else {
-            state.held.reset();
             show(*prompt);
         }
     }

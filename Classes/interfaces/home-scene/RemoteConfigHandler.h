@@ -13,10 +13,15 @@
 //    downloaded.
 //
 // Each answer is handled once, whichever scenes listen: a second call for the
-// same answer does nothing, so a prompt never shows twice. On the splash,
-// which the next scene replaces within seconds (and with it its dialogs), the
-// prompt is held instead (`PromptPlacement::NextScene`) and shown by
-// `showHeldRemotePrompt` on the scene that comes next. Main thread only.
+// same answer does nothing, so a prompt never shows twice. The last answer
+// taken waits in `Config` until a scene that handles it is shown: the launch
+// and home scenes call this also when they enter, so an answer that came
+// before they listened (at once, or while the user sat at a table) is
+// handled then. A scene that is not shown (the splash, which the next scene
+// replaces within seconds with its dialogs, or a scene in a transition, whose
+// dialogs would go with the transition) holds the prompt instead
+// (`PromptPlacement::NextScene`); `showHeldRemotePrompt` shows it on the scene
+// shown next. A newer answer replaces a held prompt. Main thread only.
 
 namespace kartoval {
 

@@ -55,6 +55,8 @@ void LaunchScene::onEnter() {
     listeners_.emplace_back(stage::Director::getInstance().getEventDispatcher().addCustomEventListener(
         WebService::ConfigDoneEvent,
         [](stage::EventCustom*) { handleRemoteConfig(PromptPlacement::NextScene); }));
+    // An answer that came before the splash listened.
+    handleRemoteConfig(PromptPlacement::NextScene);
 }
 
 void LaunchScene::onExit() {

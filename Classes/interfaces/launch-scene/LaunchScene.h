@@ -3,8 +3,9 @@
 // The app's first scene: the splash picture for 2 s, then the home scene
 // and, on the same frame, the default ad service's interstitial (whose end
 // resets the launches counted since the last one, data id 29). While it shows
-// it handles a remote-configuration answer, holding any prompt for the home
-// scene, which replaces the splash moments later.
+// it handles a remote-configuration answer (also one that came before it
+// entered), holding any prompt for the home scene, which replaces the splash
+// moments later.
 
 #include "stage/base/Ref.h"
 #include "stage/events/EventListener.h"

@@ -237,6 +237,32 @@ TEST_F(ConfigTest, AFileThatIsNoPictureDoesNotCountAsCached) {
     EXPECT_FALSE(event.images.at(url));
 }
 
+// Only pictures of the size the screens show count: a larger one (cached
+// before downloads were shrunk) is fetched again.
+TEST_F(ConfigTest, ACachedPictureCountsOnlyWithinTheSizeTheScreensShow) {
+    const int side = kartoval::RemotePictureSide;
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool cached;
+    } rows[] = {
+        {"PNG of the largest size", configtest::pngBytes(side, side), true},
+        {"wide PNG", configtest::pngBytes(side + 1, 10), false},
+        {"tall PNG", configtest::pngBytes(10, 4000), false},
+        {"small JPEG", configtest::jpegBytes(side, 40), true},
+        {"large JPEG", configtest::jpegBytes(side * 4, side * 4), false},
+        {"PNG signature alone", std::string("\x89PNG\r\n\x1a\n", 8), false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string url = "https://img.example/" + std::string(row.name) + ".png";
+        writeFile(kartoval::imageCachePath(url), row.bytes);
+        AppEvent event;
+        event.images[url] = false;
+        EXPECT_EQ(event.iSReadyForShow(), row.cached);
+    }
+}
+
 // Answers that are no configuration change nothing, whatever came before.
 TEST_F(ConfigTest, AnswersThatAreNoConfigurationChangeNothing) {
     ASSERT_TRUE(config().onUpdate(FullAnswer));

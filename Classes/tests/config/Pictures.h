@@ -20,8 +20,8 @@ inline std::string pngBytes(int width = 4, int height = 2) {
     return {png.begin(), png.end()};
 }
 
-inline std::string jpegBytes() {
-    const std::vector<uint8_t> jpeg = stagetest::jpegBytes(8, 8);
+inline std::string jpegBytes(int width = 8, int height = 8) {
+    const std::vector<uint8_t> jpeg = stagetest::jpegBytes(width, height);
     return {jpeg.begin(), jpeg.end()};
 }
 

@@ -4,6 +4,7 @@
 
 #include "GameDialogFixture.h"
 #include "common/MultilingualLabel.h"
+#include "config/Pictures.h"
 #include "interfaces/home-scene/layer/NotifyDialog.h"
 #include "stage/base/Log.h"
 #include "stage/ui/Text.h"
@@ -181,12 +182,31 @@ TEST_F(NotifyDialogTest, APromptArrivingOnTheSplashShowsOnceOnTheNextScene) {
     EXPECT_EQ(shown()->getDescriptionLabel()->getString(), "Notice");
 }
 
+// What a newer answer says holds: a prompt held for an older one gives way
+// to the newer one's, or to none.
+TEST_F(NotifyDialogTest, ANewerAnswerReplacesAHeldPrompt) {
+    const auto held = kartoval::PromptPlacement::NextScene;
+    answer(update("1.1", true), held);
+    answer(update("1.2", false), held);
+    EXPECT_TRUE(kartoval::showHeldRemotePrompt());
+    runFrames(3);
+    ASSERT_EQ(count<NotifyDialog>(), 1);
+    EXPECT_FALSE(shown()->isMustUpdate());
+    shown()->onNoButtonPressed();
+    runFrames(3);
+    answer(update("2.0", true), held);
+    answer(R"({"Code": 0})", held);
+    EXPECT_FALSE(kartoval::hasHeldRemotePrompt());
+    EXPECT_FALSE(kartoval::showHeldRemotePrompt());
+    runFrames(3);
+    EXPECT_EQ(shown(), nullptr);
+}
+
 TEST_F(NotifyDialogTest, MissingPicturesOfEntriesAreDownloadedEvenWithoutAPrompt) {
     stagetest::RefusingPort nowhere;
     const std::string base = nowhere.url();
     const std::string cached = base + "cached.png";
-    std::ofstream(kartoval::imageCachePath(cached), std::ios::binary)
-        << std::string("\x89PNG\r\n\x1a\n", 8);
+    std::ofstream(kartoval::imageCachePath(cached), std::ios::binary) << configtest::pngBytes();
     answer(R"({"Code": 0, "Info": {"Events": [{"ID": 4, "ImgUrls": [")" + base + R"(a.png", ")" +
            cached + R"(", ")" + base + R"(b.png"]}], "Promotes": [{"ID": 6, "ImgUrls": [")" + base +
            R"(p.png"]}]}})");

@@ -79,6 +79,10 @@ TEST_F(Platform, ATargetThatIsNotAPackageLaunchesNothingWithALogLine) {
         agent.openApplication(target);
         EXPECT_FALSE(agent.isAppInstalled(target));
         EXPECT_EQ(log.lines().size(), 2u) << target;
+        // The target is logged escaped: it cannot end the line.
+        for (const std::string& line : log.lines()) {
+            EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+        }
     }
     EXPECT_TRUE(platformMethods().empty());
     for (const char* name : {"com.example.game", "a", "org.example_2.App"}) {

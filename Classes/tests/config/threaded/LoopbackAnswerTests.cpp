@@ -4,6 +4,7 @@
 // the HTTP client's worker thread and the main-thread queue, as in the app.
 
 #include "../ConfigFixture.h"
+#include "config/RemoteLinks.h"
 #include "stage/base/Log.h"
 #include "stage/base/MainThreadQueue.h"
 #include "stage/events/EventDispatcher.h"
@@ -13,8 +14,10 @@
 #include "stagetest/LoopbackServer.h"
 #include "stagetest/MainThreadWait.h"
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <future>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -33,6 +36,19 @@ HttpReply reply(int status, std::string body) {
     answer.reason = status == 200 ? "OK" : "Other";
     answer.body = std::move(body);
     return answer;
+}
+
+HttpReply redirectTo(const std::string& location) {
+    HttpReply moved = reply(302, "");
+    moved.headers = {"Location: " + location};
+    return moved;
+}
+
+// The width and height of a stored picture, from its header.
+std::pair<int, int> sizeOf(const std::string& bytes) {
+    const auto header =
+        stage::Image::readHeader(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    return {header.width, header.height};
 }
 
 class LoopbackConfig : public configtest::ConfigTest {
@@ -103,6 +119,25 @@ protected:
     int configDone = 0;
     std::vector<std::pair<std::string, int>> imagesDone;
 };
+
+// The text as a JSON string, escapes and all.
+std::string JSONUtilsText(const std::string& text) {
+    std::string quoted = "\"";
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            quoted += '\\';
+            quoted += c;
+        } else if (byte < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
+            quoted += escaped;
+        } else {
+            quoted += c;
+        }
+    }
+    return quoted + "\"";
+}
 
 const char* const GoodAnswer = R"({"Code": 1, "Message": "Hi", "Url": "https://example.com/n",
   "Info": {"VersionCode": "1.2", "MustUpdate": true, "UpdateUrl": "https://example.com/u",
@@ -268,6 +303,183 @@ TEST_F(LoopbackConfig, WhatIsNoWholePictureIsNotStoredAndIsFetchedAgainLater) {
     download("/a.png");
     EXPECT_TRUE(entry.iSReadyForShow());
     EXPECT_EQ(imagesDone.size(), 1u);
+}
+
+// Wherever a redirect of the service leads, the device's name and id stay
+// with the service's host, and an answer from elsewhere is never taken.
+TEST_F(LoopbackConfig, TheRequestFollowsNoRedirectToAnotherHost) {
+    stage::DesktopConfiguration device;
+    device.activityTexts["getDeviceName"] = "Nice Phone";
+    device.activityTexts["getUDID"] = "id-42";
+    installJavaSide(device);
+    stagetest::LoopbackServer elsewhere;
+    elsewhere.route("/steal", reply(200, R"({"Code": -1, "Message": "from elsewhere"})"));
+    const std::string there = std::to_string(elsewhere.port());
+    const std::string here = std::to_string(server.port());
+    server.route("/moved", reply(200, R"({"Code": -1, "Message": "moved here"})"));
+    const struct {
+        const char* name;
+        std::string location;
+        bool taken;
+    } rows[] = {
+        {"another host", "http://localhost:" + there + "/steal", false},
+        {"another host without a scheme", "//localhost:" + there + "/steal", false},
+        {"this host as a user name", "http://127.0.0.1:" + here + "@localhost:" + there + "/steal",
+         false},
+        {"a path on this host", "/moved", true},
+        {"this host by its address", "http://127.0.0.1:" + here + "/moved", true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        config().resetAnswer();
+        const int announced = configDone;
+        const size_t before = server.requests().size();
+        stage::LogCapture log;
+        verifyAnswered(redirectTo(row.location));
+        EXPECT_TRUE(elsewhere.requests().empty());
+        EXPECT_EQ(configDone - announced, row.taken ? 1 : 0);
+        EXPECT_EQ(config().getApiMessage(), row.taken ? "moved here" : "");
+        const auto arrived = server.requests();
+        ASSERT_EQ(arrived.size() - before, row.taken ? 2u : 1u);
+        for (size_t i = before; i < arrived.size(); ++i) {
+            EXPECT_NE(arrived[i].head.find("\r\nINFO: Nice Phone|id-42\r\n"), std::string::npos);
+        }
+    }
+    // A URL of another host handed to callApi gets no INFO line either.
+    elsewhere.route("/headers-only", reply(200, "{}"));
+    bool answered = false;
+    service().callApi(
+        "http://localhost:" + there + "/headers-only",
+        [&](const stage::HttpResponse&) { answered = true; }, stage::HttpRequest::Type::Get);
+    ASSERT_TRUE(pumpUntil([&] { return answered; }));
+    ASSERT_EQ(elsewhere.requests().size(), 1u);
+    EXPECT_EQ(elsewhere.requests()[0].head.find("INFO"), std::string::npos);
+    EXPECT_NE(elsewhere.requests()[0].head.find("Content-Type: application/json"),
+              std::string::npos);
+}
+
+// Pictures are kept no larger than the screens show them: shrunk to fit
+// (stored as PNG), or as they came when they fit.
+TEST_F(LoopbackConfig, PicturesAreStoredNoLargerThanTheScreensShowThem) {
+    const int side = kartoval::RemotePictureSide;
+    const std::string small = configtest::jpegBytes(120, 60);
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::pair<int, int> stored;
+        bool asSent;
+    } rows[] = {
+        {"2000 x 2000 PNG", configtest::pngBytes(2000, 2000), {side, side}, false},
+        {"wide JPEG", configtest::jpegBytes(900, 300), {side, (side + 1) / 3}, false},
+        {"PNG that fits", configtest::pngBytes(side, 50), {side, 50}, true},
+        {"JPEG that fits", small, {120, 60}, true},
+    };
+    int picture = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string path = "/picture" + std::to_string(++picture) + ".png";
+        server.route(path, reply(200, row.bytes));
+        download(path);
+        const std::string stored =
+            files().getStringFromFile(kartoval::imageCachePath(server.url(path)));
+        EXPECT_EQ(sizeOf(stored), row.stored);
+        EXPECT_EQ(stored == row.bytes, row.asSent);
+        EXPECT_TRUE(kartoval::looksLikeCachedPicture(kartoval::imageCachePath(server.url(path))));
+    }
+    EXPECT_EQ(imagesDone.size(), std::size(rows));
+}
+
+// Taking a fetched picture only hands it on: it is decoded and stored off
+// the main thread, and announced on a later pass of the main-thread queue.
+TEST_F(LoopbackConfig, APictureIsDecodedAndStoredOffTheMainThread) {
+    const std::string url = server.url("/big.png");
+    const std::string path = kartoval::imageCachePath(url);
+    stage::HttpResponse response;
+    response.succeeded = true;
+    response.statusCode = 200;
+    response.body = configtest::pngBytes(1500, 1500);
+    service().onDownloadImg(response, 5, path, false);
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_TRUE(imagesDone.empty());
+    ASSERT_TRUE(pumpUntil([&] { return !imagesDone.empty(); }));
+    EXPECT_EQ(imagesDone.front(), (std::pair<std::string, int>{"download_promote_image_done", 5}));
+    EXPECT_TRUE(kartoval::looksLikeCachedPicture(path));
+}
+
+// However many pictures an answer names, a few are fetched at a time: the
+// rest wait, so the bodies and pictures held at once stay bounded.
+TEST_F(LoopbackConfig, AFewPicturesAreFetchedAtATime) {
+    constexpr int pictures = 12;
+    const std::string png = configtest::pngBytes(400, 400);
+    std::promise<void> open;
+    const std::shared_future<void> gate = open.get_future().share();
+    std::atomic<int> serving{0};
+    std::atomic<int> mostAtOnce{0};
+    std::vector<std::string> paths;
+    for (int i = 0; i < pictures; ++i) {
+        const std::string path = "/many" + std::to_string(i) + ".png";
+        server.route(path, [&, gate](const stagetest::HttpExchange&) {
+            const int now = ++serving;
+            int most = mostAtOnce;
+            while (now > most && !mostAtOnce.compare_exchange_weak(most, now)) {
+            }
+            gate.wait();
+            --serving;
+            return reply(200, png);
+        });
+        const std::string url = server.url(path);
+        paths.push_back(kartoval::imageCachePath(url));
+        service().downloadImg(url, i, paths.back(), false);
+    }
+    EXPECT_EQ(service().picturesInFlight(), kartoval::WebService::MaxPictureDownloads);
+    for (const std::string& path : paths) {
+        EXPECT_TRUE(service().isDownloading(path));
+    }
+    ASSERT_TRUE(pumpUntil(
+        [&] { return server.requests().size() >= kartoval::WebService::MaxPictureDownloads; }));
+    open.set_value();
+    ASSERT_TRUE(pumpUntil([&] {
+        EXPECT_LE(service().picturesInFlight(), kartoval::WebService::MaxPictureDownloads);
+        return imagesDone.size() == pictures;
+    }));
+    EXPECT_LE(mostAtOnce, static_cast<int>(kartoval::WebService::MaxPictureDownloads));
+    EXPECT_EQ(server.requests().size(), static_cast<size_t>(pictures));
+    EXPECT_EQ(service().picturesInFlight(), 0u);
+}
+
+// What the answer says is logged escaped: a link or a package name holding
+// line breaks or terminal controls cannot write a line of its own.
+TEST_F(LoopbackConfig, TextsOfTheAnswerAreLoggedEscaped) {
+    const struct {
+        const char* name;
+        std::string text;
+        const char* escaped;
+    } rows[] = {
+        {"line feed", "javascript:x\n[stage error] forged", "javascript:x\\n[stage error] forged"},
+        {"carriage return", "x\r\nINFO forged", "x\\r\\nINFO forged"},
+        {"terminal control", "x\x1b[2Jcleared", "x\\x1b[2Jcleared"},
+        {"line separator", "x\xe2\x80\xa8next", "x\\xe2\\x80\\xa8next"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string text = JSONUtilsText(row.text);
+        verifyAnswered(reply(200, R"({"Code": -1, "Url": )" + text + R"(, "Info": {"Promotes": [
+            {"ID": 3, "BundleId": )" + text +
+                                      R"(, "Link": )" + text + "}]}}"));
+        ASSERT_EQ(config().getApiUrl(), row.text);
+        stage::LogCapture log;
+        EXPECT_FALSE(kartoval::openRemoteLink(config().getApiUrl()));
+        EXPECT_FALSE(kartoval::openPromotion(3));
+        EXPECT_FALSE(kartoval::openPromotedApp(row.text));
+        EXPECT_TRUE(log.contains(row.escaped));
+        for (const std::string& line : log.lines()) {
+            for (const char c : line) {
+                EXPECT_TRUE(static_cast<unsigned char>(c) >= 0x20 &&
+                            static_cast<unsigned char>(c) < 0x7f)
+                    << line;
+            }
+        }
+    }
 }
 
 TEST_F(LoopbackConfig, ADownloadUnderWayIsNotAskedForTwice) {

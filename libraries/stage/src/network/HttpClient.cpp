@@ -3,6 +3,8 @@
 #include "stage/base/Log.h"
 #include "stage/base/MainThreadQueue.h"
 
+#include <cctype>
+#include <chrono>
 #include <curl/curl.h>
 #include <map>
 #include <mutex>
@@ -51,7 +53,29 @@ bool holdsControlCharacter(const std::string& url) {
     return false;
 }
 
+constexpr long MaxRedirects = 5;
+
+bool isRedirect(long status) {
+    return status >= 300 && status <= 399;
+}
+
 } // namespace
+
+std::string hostOf(const std::string& url) {
+    CURLU* parsed = curl_url();
+    std::string host;
+    char* part = nullptr;
+    if (parsed && curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+        curl_url_get(parsed, CURLUPART_HOST, &part, 0) == CURLUE_OK && part) {
+        host = part;
+        for (char& c : host) {
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
+    }
+    curl_free(part);
+    curl_url_cleanup(parsed);
+    return host;
+}
 
 class HttpClient::Worker {
 public:
@@ -93,6 +117,12 @@ private:
         size_t maxBodyBytes = 0;
         bool bodyTooLarge = false;
         bool headComplete = false; // the blank line after the header lines arrived
+        // Redirects followed here rather than by curl (`Redirects::SameHost`).
+        std::string host;
+        std::string location;
+        long redirects = 0;
+        bool redirectRefused = false;
+        std::chrono::steady_clock::time_point started;
         char error[CURL_ERROR_SIZE] = {};
 
         ~Transfer() {
@@ -177,8 +207,11 @@ private:
         // file or another protocol, not even through a redirect.
         curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
+        const bool anyHost = transfer->response.request.redirects == HttpRequest::Redirects::Any;
+        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, anyHost ? 1L : 0L);
+        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, MaxRedirects);
+        transfer->host = hostOf(transfer->response.request.url);
+        transfer->started = std::chrono::steady_clock::now();
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
                          static_cast<long>(limits_.connectTimeout.count()));
@@ -203,9 +236,55 @@ private:
     void finish(CURL* easy, CURLcode result) {
         curl_multi_remove_handle(multi_, easy);
         auto found = active_.find(easy);
-        std::unique_ptr<Transfer> transfer = std::move(found->second);
+        Transfer& transfer = *found->second;
+        if (result == CURLE_OK &&
+            transfer.response.request.redirects == HttpRequest::Redirects::SameHost) {
+            const std::optional<CURLcode> outcome = followWithinHost(transfer);
+            if (!outcome) {
+                return; // on its way to the next address
+            }
+            result = *outcome;
+        }
+        std::unique_ptr<Transfer> done = std::move(found->second);
         active_.erase(found);
-        deliver(std::move(transfer), result);
+        deliver(std::move(done), result);
+    }
+
+    // A redirect answer of a same-host request: the request goes on to the
+    // new address on its own host (nothing is returned), within the time and
+    // count left; a redirect elsewhere ends it as the redirect answer it got.
+    std::optional<CURLcode> followWithinHost(Transfer& transfer) {
+        long status = 0;
+        char* location = nullptr;
+        curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
+        curl_easy_getinfo(transfer.easy, CURLINFO_REDIRECT_URL, &location);
+        if (!isRedirect(status) || !location) {
+            return CURLE_OK;
+        }
+        if (hostOf(location) != transfer.host) {
+            logAt(LogLevel::Warning, "http: a redirect to another host is not followed");
+            transfer.redirectRefused = true;
+            return CURLE_OK;
+        }
+        if (transfer.redirects == MaxRedirects) {
+            return CURLE_TOO_MANY_REDIRECTS;
+        }
+        const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now() - transfer.started);
+        if (spent >= limits_.totalTimeout) {
+            return CURLE_OPERATION_TIMEDOUT;
+        }
+        ++transfer.redirects;
+        transfer.location = location; // curl keeps the URL text only until the next call
+        transfer.response.body.clear();
+        transfer.headComplete = false;
+        curl_easy_setopt(transfer.easy, CURLOPT_URL, transfer.location.c_str());
+        curl_easy_setopt(transfer.easy, CURLOPT_TIMEOUT_MS,
+                         static_cast<long>((limits_.totalTimeout - spent).count()));
+        if (curl_multi_add_handle(multi_, transfer.easy) != CURLM_OK) {
+            return CURLE_FAILED_INIT;
+        }
+        return std::nullopt;
     }
 
     void deliver(std::unique_ptr<Transfer> transfer, CURLcode result) {
@@ -231,6 +310,10 @@ private:
     std::string errorText(const Transfer& transfer, CURLcode result) const {
         if (transfer.bodyTooLarge || result == CURLE_FILESIZE_EXCEEDED) {
             return "response body larger than " + std::to_string(limits_.maxBodyBytes) + " bytes";
+        }
+        if (transfer.redirectRefused) {
+            return "HTTP status " + std::to_string(transfer.response.statusCode) +
+                   ": a redirect to another host is not followed";
         }
         if (result == CURLE_OUT_OF_MEMORY && !transfer.headComplete) {
             // What curl reports for a header line past its limit.

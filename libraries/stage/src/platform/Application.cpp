@@ -112,10 +112,10 @@ View* Application::createView(const std::string& title) {
 bool Application::openURL(const std::string& url) {
     if (!hasWebScheme(url)) {
         logAt(LogLevel::Warning, "Application: refused to open '%s' (http and https only)",
-              url.c_str());
+              escapedForLog(url).c_str());
         return false;
     }
-    logAt(LogLevel::Info, "Application: open URL %s", url.c_str());
+    logAt(LogLevel::Info, "Application: open URL %s", escapedForLog(url).c_str());
     return true;
 }
 

@@ -3,6 +3,8 @@
 #include "render/ResourceFiles.h"
 #include "stage/base/Log.h"
 
+#include <algorithm>
+#include <cmath>
 #include <csetjmp>
 #include <cstring>
 #include <functional>
@@ -10,6 +12,7 @@
 #include <jpeglib.h>
 #include <new>
 #include <png.h>
+#include <stb_image_resize.h>
 
 namespace stage {
 
@@ -25,7 +28,57 @@ Image::Format Image::detectFormat(const uint8_t* data, size_t size) {
     return Format::Unknown;
 }
 
+namespace {
+
+uint32_t bigEndian32(const uint8_t* bytes) {
+    return uint32_t(bytes[0]) << 24 | uint32_t(bytes[1]) << 16 | uint32_t(bytes[2]) << 8 | bytes[3];
+}
+
+} // namespace
+
+Image::Header Image::readHeader(const uint8_t* data, size_t size) {
+    switch (detectFormat(data, size)) {
+    case Format::Png: {
+        // The first chunk, IHDR, starts with the width and the height.
+        if (size < 24 || std::memcmp(data + 12, "IHDR", 4) != 0) {
+            return {};
+        }
+        const uint32_t width = bigEndian32(data + 16);
+        const uint32_t height = bigEndian32(data + 20);
+        if (width > INT32_MAX || height > INT32_MAX) {
+            return {};
+        }
+        return {Format::Png, static_cast<int>(width), static_cast<int>(height)};
+    }
+    case Format::Jpeg:
+        return readJpegHeader(data, size);
+    case Format::Unknown:
+        break;
+    }
+    return {};
+}
+
 bool Image::initWithImageData(const uint8_t* data, size_t size) {
+    return decode(data, size, 0);
+}
+
+bool Image::initWithImageData(const uint8_t* data, size_t size, int bound) {
+    if (bound <= 0) {
+        logAt(LogLevel::Warning, "image: a bound of %d pixels holds no picture", bound);
+        return false;
+    }
+    if (!decode(data, size, bound)) {
+        return false;
+    }
+    if (shrinkToFit(bound, bound)) {
+        return true;
+    }
+    pixels_.clear();
+    width_ = height_ = 0;
+    return false;
+}
+
+bool Image::decode(const uint8_t* data, size_t size, int bound) {
     pixels_.clear();
     width_ = height_ = 0;
     premultiplied_ = false;
@@ -33,7 +86,7 @@ bool Image::initWithImageData(const uint8_t* data, size_t size) {
     case Format::Png:
         return decodePng(data, size);
     case Format::Jpeg:
-        return decodeJpeg(data, size);
+        return decodeJpeg(data, size, bound);
     case Format::Unknown:
         break;
     }
@@ -226,13 +279,17 @@ struct JpegErrorManager {
     jpeg_error_mgr base;
     std::jmp_buf jump;
     bool truncated;
+    bool quiet; // a header read from the first bytes alone may well end early
 };
 
 [[noreturn]] void onJpegError(j_common_ptr info) {
-    char message[JMSG_LENGTH_MAX];
-    info->err->format_message(info, message);
-    logAt(LogLevel::Warning, "image: broken JPEG data: %s", message);
-    std::longjmp(reinterpret_cast<JpegErrorManager*>(info->err)->jump, 1);
+    auto* errors = reinterpret_cast<JpegErrorManager*>(info->err);
+    if (!errors->quiet) {
+        char message[JMSG_LENGTH_MAX];
+        info->err->format_message(info, message);
+        logAt(LogLevel::Warning, "image: broken JPEG data: %s", message);
+    }
+    std::longjmp(errors->jump, 1);
 }
 
 // Warnings about recoverable damage stay quiet, except the end of the data
@@ -243,10 +300,43 @@ void onJpegMessage(j_common_ptr info, int level) {
     }
 }
 
+void installJpegErrors(jpeg_decompress_struct* info, JpegErrorManager* errors, bool quiet) {
+    info->err = jpeg_std_error(&errors->base);
+    errors->base.error_exit = onJpegError;
+    errors->base.emit_message = onJpegMessage;
+    errors->truncated = false;
+    errors->quiet = quiet;
+}
+
+// The smallest of the decoder's scales n/8 whose output still covers the
+// bound on its longer side.
+void reduceScaleFor(jpeg_decompress_struct* info, int bound) {
+    const unsigned longest = std::max(info->image_width, info->image_height);
+    if (bound <= 0 || longest <= static_cast<unsigned>(bound)) {
+        return;
+    }
+    info->scale_denom = 8;
+    info->scale_num =
+        std::clamp((8u * static_cast<unsigned>(bound) + longest - 1) / longest, 1u, 8u);
+}
+
+// False when no frame header is among the bytes.
+bool readJpegSize(jpeg_decompress_struct* info, JpegErrorManager* errors, const uint8_t* data,
+                  size_t size, uint32_t* width, uint32_t* height) {
+    if (setjmp(errors->jump)) {
+        return false;
+    }
+    jpeg_mem_src(info, data, static_cast<unsigned long>(size));
+    jpeg_read_header(info, TRUE);
+    *width = info->image_width;
+    *height = info->image_height;
+    return true;
+}
+
 // 0 decoded, 1 refused by its size, 2 out of memory, 3 broken (logged),
 // 4 truncated.
 int readJpeg(jpeg_decompress_struct* info, JpegErrorManager* errors, const uint8_t* data,
-             size_t size, PixelTarget* target) {
+             size_t size, int bound, PixelTarget* target) {
     if (setjmp(errors->jump)) {
         return 3;
     }
@@ -255,6 +345,7 @@ int readJpeg(jpeg_decompress_struct* info, JpegErrorManager* errors, const uint8
     if (!target->accept(info->image_width, info->image_height)) {
         return 1;
     }
+    reduceScaleFor(info, bound);
     info->out_color_space = JCS_EXT_RGBA;
     jpeg_start_decompress(info);
     if (!target->allocate(info->output_width, info->output_height)) {
@@ -273,13 +364,10 @@ int readJpeg(jpeg_decompress_struct* info, JpegErrorManager* errors, const uint8
 
 } // namespace
 
-bool Image::decodeJpeg(const uint8_t* data, size_t size) {
+bool Image::decodeJpeg(const uint8_t* data, size_t size, int bound) {
     jpeg_decompress_struct info;
     JpegErrorManager errors;
-    info.err = jpeg_std_error(&errors.base);
-    errors.base.error_exit = onJpegError;
-    errors.base.emit_message = onJpegMessage;
-    errors.truncated = false;
+    installJpegErrors(&info, &errors, false);
     if (setjmp(errors.jump)) {
         // jpeg_create_decompress itself failed (no memory).
         jpeg_destroy_decompress(&info);
@@ -288,7 +376,7 @@ bool Image::decodeJpeg(const uint8_t* data, size_t size) {
     jpeg_create_decompress(&info);
     PixelTarget target(pixels_,
                        [this](uint32_t w, uint32_t h) { return acceptDimensions(w, h, "JPEG"); });
-    const int result = readJpeg(&info, &errors, data, size, &target);
+    const int result = readJpeg(&info, &errors, data, size, bound, &target);
     const uint32_t width = info.output_width;
     const uint32_t height = info.output_height;
     jpeg_destroy_decompress(&info);
@@ -305,6 +393,25 @@ bool Image::decodeJpeg(const uint8_t* data, size_t size) {
     width_ = static_cast<int>(width);
     height_ = static_cast<int>(height);
     return true;
+}
+
+Image::Header Image::readJpegHeader(const uint8_t* data, size_t size) {
+    jpeg_decompress_struct info;
+    JpegErrorManager errors;
+    installJpegErrors(&info, &errors, true);
+    if (setjmp(errors.jump)) {
+        jpeg_destroy_decompress(&info);
+        return {};
+    }
+    jpeg_create_decompress(&info);
+    uint32_t width = 0;
+    uint32_t height = 0;
+    const bool read = readJpegSize(&info, &errors, data, size, &width, &height);
+    jpeg_destroy_decompress(&info);
+    if (!read || width > INT32_MAX || height > INT32_MAX) {
+        return {};
+    }
+    return {Format::Jpeg, static_cast<int>(width), static_cast<int>(height)};
 }
 
 uint32_t Image::pixelAt(int x, int y) const {
@@ -325,6 +432,40 @@ void Image::flipVertically() {
         std::memcpy(a, b, stride);
         std::memcpy(b, row.data(), stride);
     }
+}
+
+bool Image::shrinkToFit(int maxWidth, int maxHeight) {
+    if (pixels_.empty() || maxWidth <= 0 || maxHeight <= 0) {
+        logAt(LogLevel::Warning, "image: cannot shrink %dx%d pixels to fit in %dx%d", width_,
+              height_, maxWidth, maxHeight);
+        return false;
+    }
+    if (width_ <= maxWidth && height_ <= maxHeight) {
+        return true;
+    }
+    const double scale =
+        std::min(static_cast<double>(maxWidth) / width_, static_cast<double>(maxHeight) / height_);
+    const int width = std::clamp(static_cast<int>(std::lround(width_ * scale)), 1, maxWidth);
+    const int height = std::clamp(static_cast<int>(std::lround(height_ * scale)), 1, maxHeight);
+    std::vector<uint8_t> shrunk;
+    try {
+        shrunk.resize(static_cast<size_t>(width) * height * 4);
+    } catch (const std::bad_alloc&) {
+        logAt(LogLevel::Warning, "image: no memory to shrink a picture to %dx%d", width, height);
+        return false;
+    }
+    constexpr int channels = 4;
+    constexpr int alphaChannel = 3;
+    const int flags = premultiplied_ ? STBIR_FLAG_ALPHA_PREMULTIPLIED : 0;
+    if (!stbir_resize_uint8_srgb(pixels_.data(), width_, height_, 0, shrunk.data(), width, height,
+                                 0, channels, alphaChannel, flags)) {
+        logAt(LogLevel::Warning, "image: no memory to shrink a picture to %dx%d", width, height);
+        return false;
+    }
+    pixels_ = std::move(shrunk);
+    width_ = width;
+    height_ = height;
+    return true;
 }
 
 std::vector<uint8_t> Image::encodePng() const {

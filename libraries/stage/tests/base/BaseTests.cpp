@@ -108,6 +108,27 @@ TEST(Log, StderrShowsLinesFromItsLevelUpWhileASinkHearsThemAll) {
     EXPECT_EQ(stage::logLevelNamed("", LogLevel::Warning), LogLevel::Warning);
 }
 
+TEST(Log, TextsFromOutsideAreEscapedIntoOneLine) {
+    const struct {
+        std::string text;
+        const char* escaped;
+    } rows[] = {
+        {"https://example.com/a?b=c&d", "https://example.com/a?b=c&d"},
+        {"a\nfake line", "a\\nfake line"},
+        {"a\r\n[stage error] forged", "a\\r\\n[stage error] forged"},
+        {"tab\there", "tab\\there"},
+        {"back\\slash\\n", "back\\\\slash\\\\n"},
+        {std::string("nul\0x", 5), "nul\\x00x"},
+        {"\x1b[31mred", "\\x1b[31mred"},
+        {"del\x7f", "del\\x7f"},
+        {"line\xe2\x80\xa8separator", "line\\xe2\\x80\\xa8separator"},
+        {"", ""},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(stage::escapedForLog(row.text), row.escaped);
+    }
+}
+
 TEST(MainThreadQueue, RunsInPostingOrderAndDefersWhatIsPostedWhileRunning) {
     auto& queue = stage::MainThreadQueue::getInstance();
     std::vector<int> order;

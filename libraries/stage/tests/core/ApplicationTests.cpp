@@ -72,6 +72,20 @@ TEST(Application, OpensOnlyWebAddresses) {
     EXPECT_TRUE(log.contains("refused"));
 }
 
+// What is logged of an address is escaped: it cannot start a line of its own.
+TEST(Application, LogsAddressesEscaped) {
+    stage::Application& application = stage::Application::getInstance();
+    stage::LogCapture log;
+    EXPECT_FALSE(application.openURL("javascript:x\n[stage error] forged"));
+    EXPECT_TRUE(application.openURL("https://example.org/\xe2\x80\xa8x"));
+    ASSERT_EQ(log.lines().size(), 2u);
+    EXPECT_TRUE(log.contains("refused to open 'javascript:x\\n[stage error] forged'"));
+    EXPECT_TRUE(log.contains("open URL https://example.org/\\xe2\\x80\\xa8x"));
+    for (const std::string& line : log.lines()) {
+        EXPECT_EQ(line.find('\n'), std::string::npos);
+    }
+}
+
 TEST(Application, LanguageCodeComesFromTheLocale) {
     const struct {
         const char* lang;

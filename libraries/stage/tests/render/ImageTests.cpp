@@ -7,6 +7,7 @@
 #include "stagetest/Pictures.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -163,11 +164,13 @@ TEST(Image, SixteenBitPngsDecodeAsPillowDoes) {
 // Decodes under a memory limit in a child process; its exit code is 0 when
 // the decode succeeded, 1 when it failed cleanly (an escaping exception
 // aborts it instead).
+// A bound above 0 decodes to fit in it.
 [[maybe_unused]] [[noreturn]] void decodeUnderLimit(const std::vector<uint8_t>& bytes,
-                                                    size_t headroom) {
+                                                    size_t headroom, int bound = 0) {
     limitAddressSpace(headroom);
     stage::Image* image = new stage::Image();
-    const bool decoded = image->initWithImageData(bytes);
+    const bool decoded = bound > 0 ? image->initWithImageData(bytes.data(), bytes.size(), bound)
+                                   : image->initWithImageData(bytes);
     std::_Exit(decoded ? 0 : 1);
 }
 
@@ -190,7 +193,110 @@ TEST(ImageDeathTest, RunningOutOfMemoryIsAFailedDecodeAndPixelsAreHeldOnce) {
         // Room for the pixels once, not twice.
         EXPECT_EXIT(decodeUnderLimit(*bytes, 100 * mebibyte), ::testing::ExitedWithCode(0), "");
     }
+    // Decoded to fit in 200 x 200, a JPEG never takes its full size.
+    EXPECT_EXIT(decodeUnderLimit(jpeg, 20 * mebibyte, 200), ::testing::ExitedWithCode(0), "");
 #endif
+}
+
+std::vector<uint8_t> uniformPng(int width, int height, std::array<uint8_t, 4> rgba) {
+    std::vector<uint8_t> pixels;
+    pixels.reserve(static_cast<size_t>(width) * height * 4);
+    for (int i = 0; i < width * height; ++i) {
+        pixels.insert(pixels.end(), rgba.begin(), rgba.end());
+    }
+    auto image = stage::makeOwned<stage::Image>();
+    EXPECT_TRUE(image->initWithRawData(pixels.data(), pixels.size(), width, height));
+    return image->encodePng();
+}
+
+TEST(Image, HeadersTellFormatAndSizeWithoutDecoding) {
+    using Format = stage::Image::Format;
+    const std::vector<uint8_t> png = pngBytes(300, 7);
+    const std::vector<uint8_t> jpeg = jpegBytes(64, 40);
+    const struct {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        Format format;
+        int width;
+        int height;
+    } rows[] = {
+        {"PNG", png, Format::Png, 300, 7},
+        {"PNG header alone", {png.begin(), png.begin() + 24}, Format::Png, 300, 7},
+        {"PNG cut in its header", {png.begin(), png.begin() + 20}, Format::Unknown, 0, 0},
+        {"JPEG", jpeg, Format::Jpeg, 64, 40},
+        {"JPEG cut before its frame header",
+         {jpeg.begin(), jpeg.begin() + 30},
+         Format::Unknown,
+         0,
+         0},
+        {"text", {'<', 'h', 't', 'm', 'l', '>'}, Format::Unknown, 0, 0},
+        {"nothing", {}, Format::Unknown, 0, 0},
+    };
+    stage::LogCapture log;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const stage::Image::Header header =
+            stage::Image::readHeader(row.bytes.data(), row.bytes.size());
+        EXPECT_EQ(header.format, row.format);
+        EXPECT_EQ(header.width, row.width);
+        EXPECT_EQ(header.height, row.height);
+    }
+    EXPECT_TRUE(log.lines().empty()); // a header that is not there is no damage
+}
+
+TEST(Image, DecodingWithinABoundShrinksToFitKeepingTheProportions) {
+    const struct {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        int bound;
+        int width;
+        int height;
+    } rows[] = {
+        {"large square PNG", uniformPng(1600, 1600, {30, 160, 90, 255}), 200, 200, 200},
+        {"wide PNG", uniformPng(400, 100, {30, 160, 90, 255}), 200, 200, 50},
+        {"one pixel wide", uniformPng(1, 4000, {30, 160, 90, 255}), 200, 1, 200},
+        {"PNG that fits", uniformPng(120, 80, {30, 160, 90, 255}), 200, 120, 80},
+        {"large JPEG", jpegBytes(3000, 2000), 200, 200, 133},
+        {"JPEG just above the bound", jpegBytes(210, 210), 200, 200, 200},
+        {"JPEG that fits", jpegBytes(64, 40), 200, 64, 40},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto image = stage::makeOwned<stage::Image>();
+        ASSERT_TRUE(image->initWithImageData(row.bytes.data(), row.bytes.size(), row.bound));
+        EXPECT_EQ(image->getWidth(), row.width);
+        EXPECT_EQ(image->getHeight(), row.height);
+        EXPECT_EQ(image->getDataLen(), static_cast<size_t>(row.width) * row.height * 4);
+    }
+    // The colour survives: a uniform picture stays that colour, and the red
+    // rows of the JPEG fixture stay red.
+    const std::vector<uint8_t> green = uniformPng(900, 300, {30, 160, 90, 255});
+    auto image = stage::makeOwned<stage::Image>();
+    ASSERT_TRUE(image->initWithImageData(green.data(), green.size(), 200));
+    EXPECT_EQ(image->pixelAt(100, 33), 0x1ea05aff);
+    const std::vector<uint8_t> red = jpegBytes(1000, 1000);
+    ASSERT_TRUE(image->initWithImageData(red.data(), red.size(), 100));
+    EXPECT_GT(image->pixelAt(50, 50) >> 24, 230u);
+    EXPECT_LT((image->pixelAt(50, 50) >> 16) & 0xff, 20u);
+}
+
+TEST(Image, ShrinkingWeighsColoursByTheirOpacity) {
+    // A see-through green pixel beside an opaque red one: one half-opaque red
+    // pixel, not a half-opaque olive one.
+    const std::vector<uint8_t> pixels = {0, 255, 0, 0, 255, 0, 0, 255};
+    auto image = stage::makeOwned<stage::Image>();
+    ASSERT_TRUE(image->initWithRawData(pixels.data(), pixels.size(), 2, 1));
+    ASSERT_TRUE(image->shrinkToFit(1, 1));
+    ASSERT_EQ(image->getWidth(), 1);
+    const uint32_t pixel = image->pixelAt(0, 0);
+    EXPECT_GT(pixel >> 24, 240u);
+    EXPECT_LT((pixel >> 16) & 0xff, 15u);
+    EXPECT_NEAR(static_cast<int>(pixel & 0xff), 128, 2);
+    stage::LogCapture log;
+    EXPECT_FALSE(image->shrinkToFit(0, 5));
+    EXPECT_FALSE(stage::makeOwned<stage::Image>()->shrinkToFit(10, 10));
+    EXPECT_FALSE(image->initWithImageData(pixels.data(), pixels.size(), 0));
+    EXPECT_EQ(log.lines().size(), 3u);
 }
 
 // Real files wider than the bound: refused from the header, before the pixels.

@@ -15,6 +15,13 @@ enum class LogLevel { Debug, Info, Warning, Error };
 void log(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void logAt(LogLevel level, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
+// Text from outside (a link or a name a server sent) as it may stand in a
+// line: printable ASCII stays, a backslash doubles, line breaks and tabs
+// read \n, \r and \t, and every other byte (control characters, anything
+// past ASCII) reads \xHH. So a text can neither end the line nor pass for
+// another one.
+std::string escapedForLog(std::string_view text);
+
 using LogSink = std::function<void(LogLevel, std::string_view)>;
 
 // Replaces the sink and returns the previous one. An empty sink means stderr.

@@ -7,12 +7,22 @@
 
 namespace stage {
 
+// The URL's host name in lower case (no port, no user), or empty when the
+// text is no URL with a host.
+std::string hostOf(const std::string& url);
+
 struct HttpRequest {
     enum class Type { Get };
+    // Which redirects are followed (at most 5 in a row either way).
+    enum class Redirects {
+        Any,      // wherever they lead
+        SameHost, // only to the request's own host name; one elsewhere fails the request
+    };
 
     Type type = Type::Get;
     // Only http and https, also for redirects.
     std::string url;
+    Redirects redirects = Redirects::Any;
     // Raw header lines, "Name: value". CR, LF and NUL are removed before
     // sending, so text from outside cannot add lines; a line without a name
     // before its colon is not a header and is logged and left out.

@@ -15,6 +15,8 @@ using namespace std::chrono_literals;
 using stagetest::LoopbackServer;
 using stagetest::pumpUntil;
 using stagetest::RefusingPort;
+constexpr auto Any = stage::HttpRequest::Redirects::Any;
+constexpr auto SameHost = stage::HttpRequest::Redirects::SameHost;
 
 class Http : public ::testing::Test {
 protected:
@@ -194,6 +196,116 @@ TEST_F(Http, HeaderLinesCannotCarryLineBreaks) {
     EXPECT_EQ(head.find("no name"), std::string::npos);
     EXPECT_TRUE(log.contains("line breaks removed"));
     EXPECT_TRUE(log.contains("\"INFO|my phone|id-1\" is not a header line"));
+}
+
+stagetest::HttpReply okWith(const std::string& body) {
+    stagetest::HttpReply ok;
+    ok.body = body;
+    return ok;
+}
+
+stagetest::HttpReply redirectTo(const std::string& location) {
+    stagetest::HttpReply moved;
+    moved.status = 302;
+    moved.reason = "Found";
+    moved.headers = {"Location: " + location};
+    return moved;
+}
+
+// A request that keeps to its host follows redirects only on that host
+// name: one that leads elsewhere, however it is written, ends the request
+// as the redirect it was, and nothing reaches the other host.
+TEST_F(Http, ASameHostRequestFollowsNoRedirectToAnotherHost) {
+    stage::LogCapture quiet;
+    LoopbackServer elsewhere;
+    elsewhere.route("/steal", okWith("stolen"));
+    const std::string here = std::to_string(server.port());
+    const std::string there = std::to_string(elsewhere.port());
+    server.route("/target", okWith("target"));
+    server.route("/relative", redirectTo("/target"));
+    server.route("/absolute", redirectTo("http://127.0.0.1:" + here + "/target"));
+    server.route("/upper-case", redirectTo("http://LOCALHOST:" + here + "/target"));
+    server.route("/other-port", redirectTo("http://127.0.0.1:" + there + "/steal"));
+    server.route("/other-host", redirectTo("http://localhost:" + there + "/steal"));
+    server.route("/scheme-relative", redirectTo("//localhost:" + there + "/steal"));
+    server.route("/user-info",
+                 redirectTo("http://127.0.0.1:" + here + "@localhost:" + there + "/steal"));
+    server.route("/chain", redirectTo("/other-host"));
+    server.route("/loop", redirectTo("/loop"));
+    const struct {
+        const char* name;
+        std::string url;
+        stage::HttpRequest::Redirects redirects;
+        long status;
+        const char* body;
+        size_t requestsHere;
+        bool reachesElsewhere;
+    } rows[] = {
+        {"relative, same host", server.url("/relative"), SameHost, 200, "target", 2, false},
+        {"absolute, same host", server.url("/absolute"), SameHost, 200, "target", 2, false},
+        {"host name in another case", "http://localhost:" + here + "/upper-case", SameHost, 200,
+         "target", 2, false},
+        {"same host, another port", server.url("/other-port"), SameHost, 200, "stolen", 1, true},
+        {"another host", server.url("/other-host"), SameHost, 302, "", 1, false},
+        {"another host without a scheme", server.url("/scheme-relative"), SameHost, 302, "", 1,
+         false},
+        {"this host as a user name", server.url("/user-info"), SameHost, 302, "", 1, false},
+        {"another host after one on this", server.url("/chain"), SameHost, 302, "", 2, false},
+        {"a file", server.url("/to-file"), SameHost, 302, "", 1, false},
+        {"a loop", server.url("/loop"), SameHost, 302, "", 6, false},
+        {"another host, any host allowed", server.url("/other-host"), Any, 200, "stolen", 1, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const size_t before = server.requests().size();
+        const size_t elsewhereBefore = elsewhere.requests().size();
+        stage::HttpRequest request{.url = row.url, .headers = {"X-Device: phone 7"}};
+        request.redirects = row.redirects;
+        const auto response = fetch(client, request);
+        EXPECT_EQ(response.succeeded, row.status == 200);
+        EXPECT_EQ(response.statusCode, row.status);
+        EXPECT_EQ(response.body, row.body);
+        const auto arrived = server.requests();
+        EXPECT_EQ(arrived.size() - before, row.requestsHere);
+        EXPECT_EQ(elsewhere.requests().size() > elsewhereBefore, row.reachesElsewhere);
+        // A redirect followed on this host carries the request's header lines.
+        for (size_t i = before; i < arrived.size(); ++i) {
+            EXPECT_NE(arrived[i].head.find("\r\nX-Device: phone 7\r\n"), std::string::npos);
+        }
+    }
+}
+
+TEST_F(Http, ARedirectElsewhereSaysWhyItFailed) {
+    LoopbackServer elsewhere;
+    server.route("/away", redirectTo("http://localhost:" + std::to_string(elsewhere.port())));
+    stage::LogCapture log;
+    stage::HttpRequest request{.url = server.url("/away")};
+    request.redirects = SameHost;
+    const auto response = fetch(client, request);
+    EXPECT_NE(response.errorText.find("another host is not followed"), std::string::npos)
+        << response.errorText;
+    EXPECT_TRUE(log.contains("redirect to another host is not followed"));
+    server.route("/loop", redirectTo("/loop"));
+    request.url = server.url("/loop");
+    EXPECT_NE(fetch(client, request).errorText.find("redirect"), std::string::npos);
+}
+
+TEST_F(Http, HostsAreReadFromURLs) {
+    const struct {
+        const char* url;
+        const char* host;
+    } rows[] = {
+        {"http://Example.COM:8080/a?b", "example.com"},
+        {"https://user:pw@host.test/", "host.test"},
+        {"http://127.0.0.1", "127.0.0.1"},
+        {"http://[::1]:80/", "[::1]"},
+        {"/relative/path", ""},
+        {"", ""},
+        {"file:///etc/hostname", ""},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(stage::hostOf(row.url), row.host) << row.url;
+    }
 }
 
 TEST_F(Http, ManyRequestsFromManyThreadsEachArriveOnce) {

@@ -8,6 +8,9 @@
 #include "stage/scene/Node.h"
 #include "stage/scene/Scene.h"
 
+#include <GLES2/gl2.h>
+#include <chrono>
+
 namespace stage {
 
 GLView::~GLView() = default;
@@ -35,11 +38,27 @@ void GLView::drawScene(Scene* runningScene) {
     renderer_->clear({0, 0, 0, 1});
     renderer_->setViewport(director.getViewport());
     renderer_->setProjection(director.getProjection());
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
     if (runningScene) {
         runningScene->visit(*renderer_, Mat4::identity(), 0);
     }
+    const Clock::time_point visited = Clock::now();
     renderer_->render();
+    drawTimes_.visit = std::chrono::duration<double>(visited - start).count();
+    drawTimes_.render = std::chrono::duration<double>(Clock::now() - visited).count();
+    // One flush a frame: without it a software driver queues frame after
+    // frame and draws them all inside some later call.
+    glFlush();
     present();
+}
+
+void GLView::finishDrawing() {
+    if (renderer_) {
+        renderer_->makeCurrent();
+        bindFramebuffer();
+        glFinish();
+    }
 }
 
 RefPtr<Image> GLView::captureFrame() {

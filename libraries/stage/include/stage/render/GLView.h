@@ -9,10 +9,16 @@ namespace stage {
 
 class Image;
 
+// Wall-clock time of the parts of the last drawScene, in seconds.
+struct DrawTimes {
+    double visit = 0;  // the scene's visit: nodes queue their geometry
+    double render = 0; // sorting, batching and handing the draws to GL
+};
+
 // What the GL hosts share: a renderer, and drawing a frame. Each frame it
 // binds the host's framebuffer, clears it to black, visits the running scene
-// with the director's viewport and projection, renders the queue and
-// presents. `captureFrame` reads what was last drawn.
+// with the director's viewport and projection, renders the queue, flushes it
+// to the driver and presents. `captureFrame` reads what was last drawn.
 class GLView : public View {
 public:
     ~GLView() override;
@@ -22,6 +28,12 @@ public:
 
     // The frame as drawn so far, top row first; null before the first frame.
     RefPtr<Image> captureFrame();
+
+    // Waits until the driver has finished every frame handed to it (a
+    // software rasteriser may still be drawing when drawScene returns).
+    // For benchmarks that time frames to completion.
+    void finishDrawing();
+    const DrawTimes& getLastDrawTimes() const { return drawTimes_; }
 
     // Drops the GL context and makes a new one, rebuilds every program
     // (in place), texture and render target, then dispatches
@@ -41,6 +53,7 @@ protected:
 
 private:
     std::unique_ptr<Renderer> renderer_;
+    DrawTimes drawTimes_;
 };
 
 } // namespace stage

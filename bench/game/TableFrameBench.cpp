@@ -15,7 +15,8 @@
 // Reported per phase (dealing, playing, the frames in which a computer seat
 // searches), beside the targets: the median, 99th percentile and longest
 // whole frame; the frames over 16.7 ms; the game's own main-thread work (the
-// director's frame without the view's drawing) and the visit of the scene.
+// director's frame without the view's drawing) and the visit of the scene;
+// how many frames were drawn in full, in part or not at all.
 #include "ShippedResources.h"
 #include "UXData.h"
 #include "common/LanguageSwitcher.h"
@@ -94,6 +95,8 @@ using Figures = std::map<std::string, double>;
 
 struct Samples {
     std::vector<double> deal, play, think, all, work, visit;
+    int drawnWhole = 0, drawnInPart = 0, notDrawn = 0;
+    double redrawnShare = 0; // of the frame's pixels, summed over frames
 };
 
 void addPhase(Figures& figures, const std::string& phase, const std::vector<double>& ms) {
@@ -114,6 +117,10 @@ Figures summarise(const Samples& samples) {
     figures["work_p99_ms"] = percentile(samples.work, 0.99);
     figures["work_max_ms"] = percentile(samples.work, 1.0);
     figures["visit_p99_ms"] = percentile(samples.visit, 0.99);
+    figures["drawn_whole_frames"] = samples.drawnWhole;
+    figures["drawn_in_part_frames"] = samples.drawnInPart;
+    figures["not_drawn_frames"] = samples.notDrawn;
+    figures["redrawn_share"] = samples.redrawnShare / static_cast<double>(samples.all.size());
     return figures;
 }
 
@@ -191,7 +198,20 @@ Figures playTable() {
             samples.think.push_back(ms);
         }
         samples.work.push_back(phases.work() * 1000);
-        samples.visit.push_back(view->getLastDrawTimes().visit * 1000);
+        const stage::DrawTimes& drawn = view->getLastDrawTimes();
+        samples.visit.push_back(drawn.visit * 1000);
+        switch (drawn.redraw) {
+        case stage::FrameRedraw::Full:
+            ++samples.drawnWhole;
+            break;
+        case stage::FrameRedraw::InPart:
+            ++samples.drawnInPart;
+            break;
+        case stage::FrameRedraw::Nothing:
+            ++samples.notDrawn;
+            break;
+        }
+        samples.redrawnShare += static_cast<double>(drawn.redrawnPixels) / (960.0 * 640.0);
         if (over && table->getContinueButton()->isVisible()) {
             table->onContinueButtonPressed();
         }
@@ -290,6 +310,10 @@ void printFigures(const RasteriserSetUp& setUp, const Figures& f) {
         "  game's own main-thread work: p99 %.3f ms, max %.2f ms   (target: p99 < %.0f ms)\n",
         f.at("work_p99_ms"), f.at("work_max_ms"), workTargetMs);
     std::printf("  visit of the scene: p99 %.3f ms\n", f.at("visit_p99_ms"));
+    std::printf("  frames drawn whole %.0f, in part %.0f, not at all %.0f; %.1f%% of the pixels "
+                "drawn a frame\n",
+                f.at("drawn_whole_frames"), f.at("drawn_in_part_frames"), f.at("not_drawn_frames"),
+                100 * f.at("redrawn_share"));
     std::fflush(stdout);
 }
 

@@ -33,24 +33,38 @@ void GLView::drawScene(Scene* runningScene) {
     renderer_->makeCurrent();
     renderer_->resetStats();
     bindFramebuffer();
+    FrameSurface surface;
     const Size frame = getFrameSize();
-    renderer_->setViewport(Rect(Vec2::zero(), frame));
-    renderer_->clear({0, 0, 0, 1});
-    renderer_->setViewport(director.getViewport());
-    renderer_->setProjection(director.getProjection());
+    surface.width = static_cast<int>(frame.width);
+    surface.height = static_cast<int>(frame.height);
+    surface.viewport = director.getViewport();
+    surface.projection = director.getProjection();
+    surface.keepsLastFrame = holdsLastFrame();
+    renderer_->setViewport(surface.viewport);
+    renderer_->setProjection(surface.projection);
     using Clock = std::chrono::steady_clock;
     const Clock::time_point start = Clock::now();
     if (runningScene) {
         runningScene->visit(*renderer_, Mat4::identity(), 0);
     }
     const Clock::time_point visited = Clock::now();
-    renderer_->render();
+    drawTimes_.redraw = renderer_->renderFrame(surface);
+    drawTimes_.redrawnPixels = renderer_->getRedrawnPixels();
     drawTimes_.visit = std::chrono::duration<double>(visited - start).count();
     drawTimes_.render = std::chrono::duration<double>(Clock::now() - visited).count();
+    if (drawTimes_.redraw == FrameRedraw::Nothing) {
+        return; // what is shown is this frame already
+    }
     // One flush a frame: without it a software driver queues frame after
     // frame and draws them all inside some later call.
     glFlush();
     present();
+}
+
+void GLView::forgetLastFrame() {
+    if (renderer_) {
+        renderer_->forgetLastFrame();
+    }
 }
 
 void GLView::finishDrawing() {
@@ -65,6 +79,11 @@ RefPtr<Image> GLView::captureFrame() {
     if (!renderer_) {
         return nullptr;
     }
+    if (!holdsLastFrame()) {
+        // Shown, then left undrawn since: the buffer read holds an older frame.
+        renderer_->forgetLastFrame();
+        drawScene(Director::getInstance().getRunningScene());
+    }
     bindFramebuffer();
     const Size frame = getFrameSize();
     return readFramebufferPixels(static_cast<int>(frame.width), static_cast<int>(frame.height));
@@ -77,6 +96,7 @@ bool GLView::recreateContext() {
     // Making the new context current rebuilt the cached objects in it; the
     // renderer's own buffers are this view's to make again.
     renderer_->recreateGLObjects();
+    renderer_->forgetLastFrame();
     Director::getInstance().getEventDispatcher().dispatchCustomEvent(rendererRecreatedEvent);
     return true;
 }

@@ -9,16 +9,20 @@ namespace stage {
 
 class Image;
 
-// Wall-clock time of the parts of the last drawScene, in seconds.
+// The last drawScene: how it drew, and the wall-clock time of its parts in seconds.
 struct DrawTimes {
     double visit = 0;  // the scene's visit: nodes queue their geometry
-    double render = 0; // sorting, batching and handing the draws to GL
+    double render = 0; // comparing, sorting, batching and handing the draws to GL
+    FrameRedraw redraw = FrameRedraw::Full;
+    int64_t redrawnPixels = 0;
 };
 
 // What the GL hosts share: a renderer, and drawing a frame. Each frame it
-// binds the host's framebuffer, clears it to black, visits the running scene
-// with the director's viewport and projection, renders the queue, flushes it
-// to the driver and presents. `captureFrame` reads what was last drawn.
+// binds the host's framebuffer, visits the running scene with the director's
+// viewport and projection, and renders the queue as a frame (the renderer
+// clears and draws only what changed since the last frame, or nothing),
+// flushes it to the driver and presents it, unless nothing was drawn.
+// `captureFrame` reads what was last drawn.
 class GLView : public View {
 public:
     ~GLView() override;
@@ -28,6 +32,9 @@ public:
 
     // The frame as drawn so far, top row first; null before the first frame.
     RefPtr<Image> captureFrame();
+    // The framebuffer no longer shows the last frame (it was drawn over, or
+    // the host lost it): the next frame is drawn whole.
+    void forgetLastFrame();
 
     // Waits until the driver has finished every frame handed to it (a
     // software rasteriser may still be drawing when drawScene returns).
@@ -47,6 +54,10 @@ protected:
     void releaseRenderer() { renderer_.reset(); }
     virtual void bindFramebuffer() = 0;
     virtual void present() {}
+    // The framebuffer drawn into still holds the last frame drawn, so a frame
+    // may be drawn in part (an offscreen framebuffer does; a window's back
+    // buffer after the swap does not).
+    virtual bool holdsLastFrame() const { return true; }
     // Destroys and makes the GL context (and the subclass's framebuffer),
     // leaving the new one current.
     virtual bool replaceContext() = 0;

@@ -16,7 +16,8 @@
 // searches), beside the targets: the median, 99th percentile and longest
 // whole frame; the frames over 16.7 ms; the game's own main-thread work (the
 // director's frame without the view's drawing) and the visit of the scene;
-// how many frames were drawn in full, in part or not at all.
+// how many frames were drawn in full, in part or not at all; the label
+// pictures drawn and reused.
 #include "ShippedResources.h"
 #include "UXData.h"
 #include "common/LanguageSwitcher.h"
@@ -33,6 +34,7 @@
 #include "stage/platform/FileUtils.h"
 #include "stage/render/OffscreenView.h"
 #include "stage/render/SpriteFrameCache.h"
+#include "stage/render/TextRasterizer.h"
 #include "stage/scene/Director.h"
 #include "stage/scene/Scene.h"
 
@@ -154,6 +156,9 @@ Figures playTable() {
     ux::set<kartoval::data::MoneyInfo>(100000000, 0u);
 
     Samples samples;
+    const stage::TextRasterizer& text = stage::TextRasterizer::getInstance();
+    const size_t picturesDrawn = text.sharedPicturesDrawn();
+    const size_t picturesFound = text.sharedPicturesFound();
     kartoval::GameScene* table =
         kartoval::GameScene::openScene(true, engine::thirteen::PointMode::CountCard);
     table->getControlPanel()->setStore(&store);
@@ -217,6 +222,10 @@ Figures playTable() {
         }
     }
     Figures figures = summarise(samples);
+    figures["label_pictures_drawn"] =
+        static_cast<double>(text.sharedPicturesDrawn() - picturesDrawn);
+    figures["label_pictures_reused"] =
+        static_cast<double>(text.sharedPicturesFound() - picturesFound);
     director.replaceScene(stage::Scene::create());
     for (int i = 0; i < 3; ++i) {
         director.runFrame(1.0f / 60);
@@ -314,6 +323,8 @@ void printFigures(const RasteriserSetUp& setUp, const Figures& f) {
                 "drawn a frame\n",
                 f.at("drawn_whole_frames"), f.at("drawn_in_part_frames"), f.at("not_drawn_frames"),
                 100 * f.at("redrawn_share"));
+    std::printf("  label pictures: %.0f drawn, %.0f reused\n", f.at("label_pictures_drawn"),
+                f.at("label_pictures_reused"));
     std::fflush(stdout);
 }
 

@@ -18,6 +18,10 @@
 // director's frame without the view's drawing) and the visit of the scene;
 // how many frames were drawn in full, in part or not at all; the label
 // pictures drawn and reused.
+//
+// TableOpening: the time to open the table from another scene (its scene
+// files read, the frame that runs and draws it), and the scene files parsed
+// and reused per opening.
 #include "ShippedResources.h"
 #include "UXData.h"
 #include "common/LanguageSwitcher.h"
@@ -37,6 +41,7 @@
 #include "stage/render/TextRasterizer.h"
 #include "stage/scene/Director.h"
 #include "stage/scene/Scene.h"
+#include "stage/scenefile/Reader.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -126,42 +131,83 @@ Figures summarise(const Samples& samples) {
     return figures;
 }
 
+// What a table needs around it: a writable folder, a 2x headless view, the
+// sheets, the stored values (the highest difficulty, chips for every stake).
+class TableStage {
+public:
+    TableStage() : store_(cipher_) {
+        folder_ = (std::filesystem::temp_directory_path() / "bench-table-XXXXXX").string();
+        if (!::mkdtemp(folder_.data())) {
+            folder_.clear();
+            return;
+        }
+        stage::FileUtils::getInstance().setWritablePath(folder_ + "/");
+        const resourcetest::Package& package = resourcetest::packages().front();
+        resourcetest::useGameSearchPaths(package);
+        view_ =
+            stage::OffscreenView::create({480 * package.contentScale, 320 * package.contentScale});
+        if (!view_) {
+            return;
+        }
+        stage::Director& director = stage::Director::getInstance();
+        director.setView(view_.get());
+        director.setDesignResolution({480, 320}, stage::ResolutionPolicy::FixedHeight);
+        director.setContentScaleFactor(package.contentScale);
+        for (const resourcetest::SheetFrames& sheet : resourcetest::readManifestSheets()) {
+            stage::SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet.plist);
+        }
+        cipher_.setKeys("", "", "the benchmark's save key");
+        store_.initialize();
+        kartoval::LanguageSwitcher::getInstance().loadDictionary();
+        ux::set<kartoval::data::DifficultyInfo>(5u);
+        ux::set<kartoval::data::MoneyInfo>(100000000, 0u);
+    }
+    ~TableStage() {
+        leaveTable();
+        kartoval::CardSprite::purgePool();
+        std::error_code error;
+        std::filesystem::remove_all(folder_, error);
+    }
+    TableStage(const TableStage&) = delete;
+    TableStage& operator=(const TableStage&) = delete;
+
+    bool ready() const { return !folder_.empty() && view_; }
+    stage::OffscreenView& view() { return *view_; }
+
+    kartoval::GameScene* openTable() {
+        kartoval::GameScene* table =
+            kartoval::GameScene::openScene(true, engine::thirteen::PointMode::CountCard);
+        table->getControlPanel()->setStore(&store_);
+        return table;
+    }
+    static void leaveTable() {
+        stage::Director& director = stage::Director::getInstance();
+        director.replaceScene(stage::Scene::create());
+        for (int i = 0; i < 3; ++i) {
+            director.runFrame(1.0f / 60);
+        }
+    }
+
+private:
+    std::string folder_;
+    stage::RefPtr<stage::OffscreenView> view_;
+    kartoval::FileCipher cipher_;
+    kartoval::Preferences store_;
+};
+
 // The table played for frameCount frames in this process.
 Figures playTable() {
-    std::string folder = (std::filesystem::temp_directory_path() / "bench-table-XXXXXX").string();
-    if (!::mkdtemp(folder.data())) {
+    TableStage tableStage;
+    if (!tableStage.ready()) {
         return {};
     }
-    stage::FileUtils::getInstance().setWritablePath(folder + "/");
-    const resourcetest::Package& package = resourcetest::packages().front();
-    resourcetest::useGameSearchPaths(package);
     stage::Director& director = stage::Director::getInstance();
-    stage::RefPtr<stage::OffscreenView> view =
-        stage::OffscreenView::create({480 * package.contentScale, 320 * package.contentScale});
-    if (!view) {
-        return {};
-    }
-    director.setView(view.get());
-    director.setDesignResolution({480, 320}, stage::ResolutionPolicy::FixedHeight);
-    director.setContentScaleFactor(package.contentScale);
-    for (const resourcetest::SheetFrames& sheet : resourcetest::readManifestSheets()) {
-        stage::SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet.plist);
-    }
-    kartoval::FileCipher cipher;
-    cipher.setKeys("", "", "the benchmark's save key");
-    kartoval::Preferences store(cipher);
-    store.initialize();
-    kartoval::LanguageSwitcher::getInstance().loadDictionary();
-    ux::set<kartoval::data::DifficultyInfo>(5u);
-    ux::set<kartoval::data::MoneyInfo>(100000000, 0u);
-
+    stage::OffscreenView* view = &tableStage.view();
     Samples samples;
     const stage::TextRasterizer& text = stage::TextRasterizer::getInstance();
     const size_t picturesDrawn = text.sharedPicturesDrawn();
     const size_t picturesFound = text.sharedPicturesFound();
-    kartoval::GameScene* table =
-        kartoval::GameScene::openScene(true, engine::thirteen::PointMode::CountCard);
-    table->getControlPanel()->setStore(&store);
+    kartoval::GameScene* table = tableStage.openTable();
     auto* user = table->getUserPlayer();
     bool begun = false;
     for (int frame = 0; frame < frameCount; ++frame) {
@@ -226,13 +272,6 @@ Figures playTable() {
         static_cast<double>(text.sharedPicturesDrawn() - picturesDrawn);
     figures["label_pictures_reused"] =
         static_cast<double>(text.sharedPicturesFound() - picturesFound);
-    director.replaceScene(stage::Scene::create());
-    for (int i = 0; i < 3; ++i) {
-        director.runFrame(1.0f / 60);
-    }
-    kartoval::CardSprite::purgePool();
-    std::error_code error;
-    std::filesystem::remove_all(folder, error);
     return figures;
 }
 
@@ -354,6 +393,33 @@ void BM_TableFrames(benchmark::State& state, const RasteriserSetUp& setUp) {
         printFigures(setUp, figures);
     }
 }
+
+// Opening the table from another scene: reading its scene files and the
+// frame that makes it the running scene and draws it, to completion.
+void BM_TableOpening(benchmark::State& state) {
+    TableStage tableStage;
+    if (!tableStage.ready()) {
+        state.SkipWithError("no headless GL context");
+        return;
+    }
+    stage::Director& director = stage::Director::getInstance();
+    const stage::scenefile::DocumentCacheCounts before =
+        stage::scenefile::Reader::sharedDocumentCounts();
+    for (auto _ : state) {
+        tableStage.openTable();
+        director.runFrame(1.0f / 60);
+        tableStage.view().finishDrawing();
+        state.PauseTiming();
+        TableStage::leaveTable();
+        state.ResumeTiming();
+    }
+    const stage::scenefile::DocumentCacheCounts after =
+        stage::scenefile::Reader::sharedDocumentCounts();
+    const double openings = static_cast<double>(state.iterations());
+    state.counters["files_parsed"] = static_cast<double>(after.parsed - before.parsed) / openings;
+    state.counters["files_reused"] = static_cast<double>(after.found - before.found) / openings;
+}
+BENCHMARK(BM_TableOpening)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 [[maybe_unused]] const bool registered = [] {
     for (const RasteriserSetUp& setUp : setUps) {

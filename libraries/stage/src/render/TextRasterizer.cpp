@@ -279,6 +279,9 @@ std::string pictureKey(const std::string& utf8, const TextStyle& style, float co
 
 RefPtr<Image> TextRasterizer::rasterizeShared(const std::string& utf8, const TextStyle& style,
                                               float contentScale, float* usedFontSize) {
+    if (utf8.empty()) {
+        return nullptr; // nothing to draw (as rasterize answers)
+    }
     const std::string key = pictureKey(utf8, style, contentScale);
     if (const SharedPicture* found = impl_->pictures.find(key)) {
         ++impl_->picturesFound;

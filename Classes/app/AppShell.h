@@ -3,7 +3,8 @@
 // The application object the platform calls: before the surface is made
 // (16-bit colour, depth 24, stencil 8), once at launch (the launch steps
 // below, in this order), and on each trip to the background and back (the
-// frame loop and the audio service stop and start again).
+// frame loop and the audio service stop and start again; going to the
+// background, and so the exit, waits until the save file holds every value).
 //
 // Launch steps, in order: the file layer's keys (from the build settings;
 // nothing logs them); the view ("Kartoval") and 60 frames a second; the
@@ -12,9 +13,9 @@
 // resolution (fixed height); the content scale, search paths and resolution
 // order of the art package; the language dictionaries; the sprite sheets
 // "pack-0", "pack-1", ... up to the first missing one; the remote
-// configuration request; the launch scene.
+// configuration request; the launch scene. What the steps store reaches the
+// save file in one replacement, when the launch ends.
 
-#include "UXDataHandler.h"
 #include "stage/platform/Application.h"
 
 #include <functional>
@@ -64,9 +65,6 @@ private:
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
 
-    // Made before the process-wide store exists, so that the data layer's
-    // registry is made first and outlives the store at exit.
-    ux::DataHandler registryAnchor_{ux::DataHandler::LowestPriority};
     Options options_;
     bool inBackground_ = false;
     StepObserver observer_;

@@ -1,8 +1,8 @@
 #pragma once
 
 // What the game's benchmarks draw on: a fresh writable folder (removed at the
-// end), the game's resources on its search paths at the 1x art, and a
-// headless 480 x 320 window at that scale. When either cannot be had,
+// end), the game's resources of one package on its search paths (the 1x art
+// unless told), and a headless 480 x 320 window at that package's scale. When either cannot be had,
 // `error()` says why and the benchmark skips.
 
 #include "ShippedResources.h"
@@ -20,7 +20,8 @@ namespace benchtest {
 
 class BenchStage {
 public:
-    explicit BenchStage(const char* name) {
+    explicit BenchStage(const char* name,
+                        const resourcetest::Package& package = resourcetest::packages().back()) {
         std::string pattern =
             (std::filesystem::temp_directory_path() / (std::string(name) + "-XXXXXX")).string();
         if (!::mkdtemp(pattern.data())) {
@@ -29,7 +30,6 @@ public:
         }
         folder_ = pattern + "/";
         stage::FileUtils::getInstance().setWritablePath(folder_);
-        const resourcetest::Package& package = resourcetest::packages().back();
         resourcetest::useGameSearchPaths(package);
         view_ =
             stage::OffscreenView::create({480 * package.contentScale, 320 * package.contentScale});
@@ -63,6 +63,7 @@ public:
     BenchStage& operator=(const BenchStage&) = delete;
 
     const std::string& error() const { return error_; }
+    stage::OffscreenView* view() const { return view_.get(); }
 
 private:
     std::string folder_;

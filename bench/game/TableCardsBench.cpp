@@ -4,9 +4,9 @@
 //   Deal: the 52 cards all flying to their places (one move and one turn each).
 //   Play: the hands at rest, three cards on the table shaking, a points label
 //         rising and a finishing picture shown.
-// Reported per frame: the CPU time of the whole frame (actions, visit,
-// batching, GL submission and, headless with LP_NUM_THREADS=0, Mesa's
-// software rasterising on the same thread) and of the layer's side alone
+// Reported per frame: the time of the whole frame drawn whole to completion
+// (actions, visit, batching, GL submission and Mesa's software rasterising,
+// on the same thread with LP_NUM_THREADS=0) and the CPU time of the layer's side alone
 // (actions, visit and the command queue, without GL), the draw calls, and
 // the draw calls of the cards alone (all in sheet pack-0).
 #include "ShippedResources.h"
@@ -141,11 +141,19 @@ void report(benchmark::State& state, Table& table) {
     state.counters["draw_calls"] = stats.drawCalls;
 }
 
+// A whole frame, drawn to completion: the renderer would otherwise draw only
+// what changed since the frame before.
+void wholeFrame(Table& table) {
+    table.view().forgetLastFrame();
+    director().runFrame(1.0f / 60);
+    table.view().finishDrawing();
+}
+
 void DealFrame(benchmark::State& state) {
     Table table(true);
     table.deal();
     for (auto _ : state) {
-        director().runFrame(1.0f / 60);
+        wholeFrame(table);
     }
     report(state, table);
 }
@@ -156,7 +164,7 @@ void PlayFrame(benchmark::State& state) {
     table.play();
     for (auto _ : state) {
         table.shakePlayArea();
-        director().runFrame(1.0f / 60);
+        wholeFrame(table);
     }
     report(state, table);
 }
@@ -196,7 +204,7 @@ void DealFrameCardsOnly(benchmark::State& state) {
     Table table(false);
     table.deal();
     for (auto _ : state) {
-        director().runFrame(1.0f / 60);
+        wholeFrame(table);
     }
     report(state, table);
 }

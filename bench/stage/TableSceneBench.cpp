@@ -1,7 +1,11 @@
 // The table-like scene drawn headless: 60 card sprites of one sheet, 12
-// labels, 6 scale-9 sprites and a colour layer. The CPU time is the main
-// thread's: the director's frame (update, visit, command building, batching
-// and GL submission), with llvmpipe's rasterising threads not counted.
+// labels, 6 scale-9 sprites and a colour layer.
+//   TableFrame: a frame drawn whole, to completion (the director's frame and
+//     the wait for the driver's rasterising).
+//   TableFrameUnchanged: a frame that draws what the one before drew, which
+//     the renderer recognises and does not draw: the update, the visit, the
+//     command queue and its comparison with the last frame.
+//   TableVisitAndQueue: the visit and the command queue alone.
 #include "../../tools/stage-snapshot/DemoScenes.h"
 #include "stage/render/OffscreenView.h"
 #include "stage/scene/Director.h"
@@ -33,13 +37,27 @@ private:
 void TableFrame(benchmark::State& state) {
     TableScene table;
     for (auto _ : state) {
+        table.view().forgetLastFrame();
         TableScene::director().runFrame(1.0f / 60);
+        table.view().finishDrawing();
     }
     const stage::RenderStats& stats = table.view().getRenderer().getStats();
     state.counters["draw_calls"] = stats.drawCalls;
     state.counters["vertices"] = stats.drawnVertices;
 }
 BENCHMARK(TableFrame)->Unit(benchmark::kMillisecond);
+
+void TableFrameUnchanged(benchmark::State& state) {
+    TableScene table;
+    TableScene::director().runFrame(1.0f / 60);
+    for (auto _ : state) {
+        TableScene::director().runFrame(1.0f / 60);
+    }
+    if (table.view().getLastDrawTimes().redraw != stage::FrameRedraw::Nothing) {
+        state.SkipWithError("an unchanged frame was drawn");
+    }
+}
+BENCHMARK(TableFrameUnchanged)->Unit(benchmark::kMicrosecond);
 
 // Only the layer's side of a frame: visiting the scene and building the
 // command queue, without GL (the queue is rendered outside the timing).

@@ -120,6 +120,9 @@ int main(int argc, char** argv) {
         director.runWithScene(scene.get());
     }
     for (int i = 0; i < options.frames; ++i) {
+        if (i + 1 == options.frames) {
+            view->forgetLastFrame(); // the last frame drawn whole, for its draw calls
+        }
         director.runFrame(1.0f / 60);
     }
     stage::RefPtr<stage::Image> image = view->captureFrame();

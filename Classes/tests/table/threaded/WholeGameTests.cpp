@@ -262,6 +262,34 @@ int colourDistance(stage::Color4B a, stage::Color4B b) {
     return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
 }
 
+// The share of a rectangle's pixels (design points, y up) whose colour differs
+// between two frames by more than `threshold` (summed over the channels).
+double changedShare(const stage::Image& before, const stage::Image& after, float scale,
+                    const stage::Rect& points, int threshold) {
+    const int x0 = std::max(0, static_cast<int>(std::floor(points.origin.x * scale)));
+    const int x1 =
+        std::min(after.getWidth(), static_cast<int>(std::ceil(points.getMaxX() * scale)));
+    const int y0 = std::max(0, static_cast<int>(std::floor(points.origin.y * scale)));
+    const int y1 =
+        std::min(after.getHeight(), static_cast<int>(std::ceil(points.getMaxY() * scale)));
+    int changed = 0;
+    int all = 0;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            const uint32_t a = before.pixelAt(x, before.getHeight() - 1 - y);
+            const uint32_t b = after.pixelAt(x, after.getHeight() - 1 - y);
+            int distance = 0;
+            for (int shift : {24, 16, 8}) {
+                distance += std::abs(static_cast<int>((a >> shift) & 0xff) -
+                                     static_cast<int>((b >> shift) & 0xff));
+            }
+            changed += distance > threshold ? 1 : 0;
+            ++all;
+        }
+    }
+    return all == 0 ? 0 : static_cast<double>(changed) / all;
+}
+
 class TableSnapshot : public WholeGame {
 protected:
     stage::RefPtr<stage::Image> snapshot(const std::string& name) {
@@ -280,9 +308,9 @@ TEST_F(TableSnapshot, FourMomentsOfAGame) {
     ux::set<kartoval::data::MoneyInfo>(250000, 0u);
     GameScene* table = open(true, PointMode::CountCard);
     ASSERT_NE(table, nullptr);
-    // Bare felt at the window's left edge, clear of every seat (the top
-    // seat's face now reaches the old patch by the top middle).
-    const stage::Rect feltPatch{2, 158, 8, 12};
+    // Bare felt between the left seat's pile and the table's logo, where no
+    // seat's avatar (which differs from game to game) reaches.
+    const stage::Rect feltPatch{140, 208, 20, 12};
 
     // 1. About 1.6 s after the deal began: the hands are in, the pile gone.
     // A rare instant win ends a deal at once; the table then deals again.
@@ -374,13 +402,10 @@ TEST_F(TableSnapshot, FourMomentsOfAGame) {
     stage::Sprite* banner = table->getSpecialSprite();
     ASSERT_TRUE(banner->isVisible());
     EXPECT_EQ(table->getDeck()->getCurrentCollection()->getCardSprites().size(), 4u);
-    // The ribbon's middle, away from its transparent ends; it is still
-    // fading in.
-    const stage::Rect ribbon = worldRectOf(banner);
-    const stage::Rect bannerRect{ribbon.origin.x + ribbon.size.width / 4,
-                                 ribbon.origin.y + ribbon.size.height / 4, ribbon.size.width / 2,
-                                 ribbon.size.height / 2};
-    EXPECT_GT(colourDistance(mean(*chopImage, bannerRect), felt), 60) << "the banner shows";
+    const stage::Rect bannerRect = worldRectOf(banner);
+    // Dark red on the red felt, fading in: its gold letters and rim tell it.
+    EXPECT_GT(changedShare(*turnImage, *chopImage, stage_->contentScale(), bannerRect, 60), 0.05)
+        << "the banner shows";
 
     // 4. Game over: the finishing pictures and, a second later, continue.
     ASSERT_TRUE(playToTheEnd(table));

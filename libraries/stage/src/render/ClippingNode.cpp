@@ -11,6 +11,9 @@ namespace {
 
 constexpr int maxLayers = 8;
 
+// The keys of the three state commands, as the renderer compares frames.
+enum StencilStep : uint64_t { StencilBegins = 1, StencilClips, StencilEnds };
+
 // Render-time nesting: layer n owns stencil bit n.
 int activeLayers = 0;
 
@@ -100,27 +103,34 @@ void ClippingNode::visit(Renderer& renderer, const Mat4& parentTransform, uint32
     // Every entry of the node's group has one order, so they stay in this
     // sequence; the stencil and the children sort within their own groups.
     renderer.pushGroup(getGlobalZOrder());
-    renderer.addCustomCommand(0, [] {
-        if (activeLayers >= maxLayers) {
-            logAt(LogLevel::Error, "clipping nodes nest deeper than %d", maxLayers);
-        }
-        beginStencil(activeLayers++ % maxLayers);
-    });
+    renderer.addCustomCommand(
+        0,
+        [] {
+            if (activeLayers >= maxLayers) {
+                logAt(LogLevel::Error, "clipping nodes nest deeper than %d", maxLayers);
+            }
+            beginStencil(activeLayers++ % maxLayers);
+        },
+        CustomCommandEffect::State, StencilBegins);
     renderer.pushGroup(0);
     const Mat4 transform = parentTransform * Mat4::fromAffine(getNodeToParentTransform());
     // The stencil has no parent to tell it when this node moved.
     stencil_->visit(renderer, transform, parentFlags | FlagTransformDirty);
     renderer.popGroup();
-    renderer.addCustomCommand(0, [] { clipTo(activeLayers); });
+    renderer.addCustomCommand(
+        0, [] { clipTo(activeLayers); }, CustomCommandEffect::State, StencilClips);
     renderer.pushGroup(0);
     Node::visit(renderer, parentTransform, parentFlags);
     renderer.popGroup();
-    renderer.addCustomCommand(0, [] {
-        --activeLayers;
-        glStencilMask(0xff);
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        clipTo(activeLayers);
-    });
+    renderer.addCustomCommand(
+        0,
+        [] {
+            --activeLayers;
+            glStencilMask(0xff);
+            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+            clipTo(activeLayers);
+        },
+        CustomCommandEffect::State, StencilEnds);
     renderer.popGroup();
 }
 

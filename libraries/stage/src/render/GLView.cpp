@@ -8,6 +8,9 @@
 #include "stage/scene/Node.h"
 #include "stage/scene/Scene.h"
 
+#include <GLES2/gl2.h>
+#include <chrono>
+
 namespace stage {
 
 GLView::~GLView() = default;
@@ -30,25 +33,61 @@ void GLView::drawScene(Scene* runningScene) {
     renderer_->makeCurrent();
     renderer_->resetStats();
     bindFramebuffer();
+    FrameSurface surface;
     const Size frame = getFrameSize();
     const Size drawable = getDrawableSize();
-    renderer_->setViewport(Rect(Vec2::zero(), drawable));
-    renderer_->clear({0, 0, 0, 1});
-    Rect viewport = director.getViewport();
-    viewport.origin +=
+    // The frame lies centred in the drawable surface; a full redraw clears the
+    // whole surface, so the bars around it stay black.
+    surface.width = static_cast<int>(drawable.width);
+    surface.height = static_cast<int>(drawable.height);
+    surface.viewport = director.getViewport();
+    surface.viewport.origin +=
         Vec2((drawable.width - frame.width) / 2, (drawable.height - frame.height) / 2);
-    renderer_->setViewport(viewport);
-    renderer_->setProjection(director.getProjection());
+    surface.projection = director.getProjection();
+    surface.keepsLastFrame = holdsLastFrame();
+    renderer_->setViewport(surface.viewport);
+    renderer_->setProjection(surface.projection);
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
     if (runningScene) {
         runningScene->visit(*renderer_, Mat4::identity(), 0);
     }
-    renderer_->render();
+    const Clock::time_point visited = Clock::now();
+    drawTimes_.redraw = renderer_->renderFrame(surface);
+    drawTimes_.redrawnPixels = renderer_->getRedrawnPixels();
+    drawTimes_.visit = std::chrono::duration<double>(visited - start).count();
+    drawTimes_.render = std::chrono::duration<double>(Clock::now() - visited).count();
+    if (drawTimes_.redraw == FrameRedraw::Nothing) {
+        return; // what is shown is this frame already
+    }
+    // One flush a frame: without it a software driver queues frame after
+    // frame and draws them all inside some later call.
+    glFlush();
     present();
+}
+
+void GLView::forgetLastFrame() {
+    if (renderer_) {
+        renderer_->forgetLastFrame();
+    }
+}
+
+void GLView::finishDrawing() {
+    if (renderer_) {
+        renderer_->makeCurrent();
+        bindFramebuffer();
+        glFinish();
+    }
 }
 
 RefPtr<Image> GLView::captureFrame() {
     if (!renderer_) {
         return nullptr;
+    }
+    if (!holdsLastFrame()) {
+        // Shown, then left undrawn since: the buffer read holds an older frame.
+        renderer_->forgetLastFrame();
+        drawScene(Director::getInstance().getRunningScene());
     }
     bindFramebuffer();
     const Size drawable = getDrawableSize();
@@ -63,6 +102,7 @@ bool GLView::recreateContext() {
     // Making the new context current rebuilt the cached objects in it; the
     // renderer's own buffers are this view's to make again.
     renderer_->recreateGLObjects();
+    renderer_->forgetLastFrame();
     Director::getInstance().getEventDispatcher().dispatchCustomEvent(rendererRecreatedEvent);
     return true;
 }

@@ -48,7 +48,8 @@ bool Label::initWithTTF(const std::string& text, const std::string& fontFile, fl
 void Label::layOut() {
     const float scale = renderContentScale();
     renderedFontSize_ = style_.fontSize;
-    image_ = TextRasterizer::getInstance().rasterize(text_, style_, scale, &renderedFontSize_);
+    image_ =
+        TextRasterizer::getInstance().rasterizeShared(text_, style_, scale, &renderedFontSize_);
     textureStale_ = true;
     if (image_) {
         setContentSize(

@@ -41,6 +41,7 @@ void OffscreenView::setFrameSize(const Size& frameSize) {
     frameSize_ = frameSize;
     context_->makeCurrent();
     makeFramebuffer();
+    forgetLastFrame();
     Director::getInstance().onFrameSizeChanged();
 }
 

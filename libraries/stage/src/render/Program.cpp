@@ -1,5 +1,7 @@
 #include "stage/render/Program.h"
 
+#include "render/RenderStamp.h"
+#include "render/UniformCapture.h"
 #include "stage/base/Log.h"
 
 #include <GLES2/gl2.h>
@@ -142,6 +144,7 @@ bool Program::link() {
     }
     linked_ = true;
     ++linkGeneration_;
+    stamp_ = nextRenderStamp();
     uniformLocations_.clear();
     return true;
 }
@@ -201,25 +204,35 @@ void Program::setProjection(const Mat4& projection) const {
 }
 
 void Program::setUniformMat4(int location, const Mat4& matrix) {
-    if (location >= 0) {
+    if (UniformCapture* capture = UniformCapture::active()) {
+        capture->add(location, matrix.m.data(), matrix.m.size());
+    } else if (location >= 0) {
         glUniformMatrix4fv(location, 1, GL_FALSE, matrix.m.data());
     }
 }
 
 void Program::setUniformFloat(int location, float value) {
-    if (location >= 0) {
+    if (UniformCapture* capture = UniformCapture::active()) {
+        capture->add(location, &value, 1);
+    } else if (location >= 0) {
         glUniform1f(location, value);
     }
 }
 
 void Program::setUniformVec2(int location, float x, float y) {
-    if (location >= 0) {
+    if (UniformCapture* capture = UniformCapture::active()) {
+        const float values[] = {x, y};
+        capture->add(location, values, 2);
+    } else if (location >= 0) {
         glUniform2f(location, x, y);
     }
 }
 
 void Program::setUniformVec4(int location, float x, float y, float z, float w) {
-    if (location >= 0) {
+    if (UniformCapture* capture = UniformCapture::active()) {
+        const float values[] = {x, y, z, w};
+        capture->add(location, values, 4);
+    } else if (location >= 0) {
         glUniform4f(location, x, y, z, w);
     }
 }

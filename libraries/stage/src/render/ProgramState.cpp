@@ -1,5 +1,8 @@
 #include "stage/render/ProgramState.h"
 
+#include "render/FrameHash.h"
+#include "render/UniformCapture.h"
+
 #include <algorithm>
 
 namespace stage {
@@ -38,6 +41,21 @@ void ProgramState::applyUniforms() {
         }
         binding.callback(program, binding.location);
     }
+}
+
+} // namespace stage
+
+namespace stage {
+
+uint64_t ProgramState::fingerprint() {
+    FrameHash hash;
+    hash.add(program_->stamp());
+    if (!bindings_.empty()) {
+        UniformCapture capture;
+        applyUniforms();
+        hash.add(capture.hash());
+    }
+    return hash.value();
 }
 
 } // namespace stage

@@ -55,17 +55,22 @@ void RenderTarget::begin(Renderer& renderer, float globalOrder, const Mat4& proj
                          Color4F clearColor) {
     renderer.pushGroup(globalOrder);
     RefPtr<RenderTarget> self(this); // drawn after the frame's visit: stay alive until then
-    renderer.addCustomCommand(first, [self, &renderer, projection, clear, clearColor] {
-        renderer.pushRenderTarget(self->framebuffer_->name(), self->width_, self->height_,
-                                  projection);
-        if (clear) {
-            renderer.clear(clearColor);
-        }
-    });
+    renderer.addCustomCommand(
+        first,
+        [self, &renderer, projection, clear, clearColor] {
+            self->texture_->markContentChanged();
+            renderer.pushRenderTarget(self->framebuffer_->name(), self->width_, self->height_,
+                                      projection);
+            if (clear) {
+                renderer.clear(clearColor);
+            }
+        },
+        CustomCommandEffect::Target);
 }
 
 void RenderTarget::end(Renderer& renderer) {
-    renderer.addCustomCommand(last, [&renderer] { renderer.popRenderTarget(); });
+    renderer.addCustomCommand(
+        last, [&renderer] { renderer.popRenderTarget(); }, CustomCommandEffect::Target);
     renderer.popGroup();
 }
 

@@ -1,14 +1,23 @@
 #include "stage/render/Renderer.h"
 
+#include "render/FrameHash.h"
+#include "render/FrameRecord.h"
 #include "render/Owned.h"
 #include "stage/base/Log.h"
+#include "stage/render/GLContext.h"
+#include "stage/render/Graphics.h"
+#include "stage/render/Image.h"
 #include "stage/render/ProgramCache.h"
 #include "stage/render/ProgramState.h"
 #include "stage/render/Texture.h"
 
 #include <GLES2/gl2.h>
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
+#include <cstdlib>
+#include <cstring>
+#include <unordered_map>
 
 namespace stage {
 namespace {
@@ -25,9 +34,59 @@ Vertex transformed(const Vertex& vertex, const Mat4& t) {
     return out;
 }
 
+// Where geometry with vertices inside [low, high] (design points) can put
+// pixels: the corners through the projection and the viewport, one pixel
+// wider on every side for rounding. The whole frame when the projection
+// does not map them plainly.
+PixelBox pixelBoxOf(const Vertex* vertices, size_t count, const FrameSurface& surface) {
+    float low[3] = {vertices[0].x, vertices[0].y, vertices[0].z};
+    float high[3] = {low[0], low[1], low[2]};
+    for (size_t i = 1; i < count; ++i) {
+        const float point[3] = {vertices[i].x, vertices[i].y, vertices[i].z};
+        for (int axis = 0; axis < 3; ++axis) {
+            low[axis] = std::min(low[axis], point[axis]);
+            high[axis] = std::max(high[axis], point[axis]);
+        }
+    }
+    const PixelBox whole{0, 0, surface.width, surface.height};
+    const auto& m = surface.projection.m;
+    float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+    for (int corner = 0; corner < 8; ++corner) {
+        const float x = corner & 1 ? high[0] : low[0];
+        const float y = corner & 2 ? high[1] : low[1];
+        const float z = corner & 4 ? high[2] : low[2];
+        const float w = m[3] * x + m[7] * y + m[11] * z + m[15];
+        if (!(w > 0)) {
+            return whole;
+        }
+        const float ndcX = (m[0] * x + m[4] * y + m[8] * z + m[12]) / w;
+        const float ndcY = (m[1] * x + m[5] * y + m[9] * z + m[13]) / w;
+        const float pixelX =
+            surface.viewport.origin.x + (ndcX + 1) / 2 * surface.viewport.size.width;
+        const float pixelY =
+            surface.viewport.origin.y + (ndcY + 1) / 2 * surface.viewport.size.height;
+        minX = std::min(minX, pixelX);
+        minY = std::min(minY, pixelY);
+        maxX = std::max(maxX, pixelX);
+        maxY = std::max(maxY, pixelY);
+    }
+    constexpr float farOut = 1 << 20;
+    if (!(minX > -farOut && minY > -farOut && maxX < farOut && maxY < farOut)) {
+        return whole;
+    }
+    return PixelBox{static_cast<int>(std::floor(minX)) - 1, static_cast<int>(std::floor(minY)) - 1,
+                    static_cast<int>(std::ceil(maxX)) + 1, static_cast<int>(std::ceil(maxY)) + 1}
+        .clippedTo(surface.width, surface.height);
+}
+
+bool redrawCheckFromEnvironment() {
+    const char* value = std::getenv("STAGE_CHECK_REDRAW");
+    return value && std::strcmp(value, "1") == 0;
+}
+
 } // namespace
 
-Renderer::Renderer() {
+Renderer::Renderer() : redrawCheck_(redrawCheckFromEnvironment()) {
     reset();
 }
 
@@ -144,12 +203,15 @@ void Renderer::addTriangles(float globalOrder, const Material& material, const V
     indices_.insert(indices_.end(), indices, indices + indexCount);
 }
 
-void Renderer::addCustomCommand(float globalOrder, std::function<void()> callback) {
+void Renderer::addCustomCommand(float globalOrder, std::function<void()> callback,
+                                CustomCommandEffect effect, uint64_t key) {
     if (!acceptsCommands()) {
         return;
     }
     Command command{CommandType::Custom, globalOrder, {}};
     command.payload = static_cast<uint32_t>(callbacks_.size());
+    command.effect = effect;
+    command.key = key;
     callbacks_.push_back(std::move(callback));
     queues_[openQueues_.back()].push_back(static_cast<uint32_t>(commands_.size()));
     commands_.push_back(command);
@@ -185,32 +247,191 @@ void Renderer::render() {
     }
     rendering_ = true;
     stats_.commands += static_cast<uint32_t>(commands_.size());
-    renderQueue(0);
-    flush();
+    drawInOrder(drawOrder());
     rendering_ = false;
     reset();
+    forgetLastFrame();
 }
 
-void Renderer::renderQueue(uint32_t queue) {
-    std::vector<uint32_t> order = std::move(queues_[queue]);
-    std::stable_sort(order.begin(), order.end(), [this](uint32_t a, uint32_t b) {
-        return commands_[a].globalOrder < commands_[b].globalOrder;
-    });
+FrameRedraw Renderer::renderFrame(const FrameSurface& surface) {
+    if (rendering_) {
+        logAt(LogLevel::Warning, "renderer: renderFrame() while rendering is ignored");
+        return FrameRedraw::Nothing;
+    }
+    if (openQueues_.size() > 1) {
+        logAt(LogLevel::Error, "renderer: %zu groups left open", openQueues_.size() - 1);
+    }
+    rendering_ = true;
+    stats_.commands += static_cast<uint32_t>(commands_.size());
+    const std::vector<uint32_t> order = drawOrder();
+    auto record = std::make_unique<FrameRecord>();
+    recordFrame(order, surface, *record);
+    const RedrawPlan plan = planRedraw(lastFrame_.get(), *record, surface.keepsLastFrame);
+    FrameRedraw redraw = FrameRedraw::Full;
+    switch (plan.kind) {
+    case RedrawPlan::Kind::Nothing:
+        redraw = FrameRedraw::Nothing;
+        redrawnPixels_ = 0;
+        break;
+    case RedrawPlan::Kind::InPart:
+        redraw = FrameRedraw::InPart;
+        clearAndDraw(order, surface, *record, plan.boxes);
+        break;
+    case RedrawPlan::Kind::Full:
+        clearAndDraw(order, surface, *record, {});
+        break;
+    }
+    if (redrawCheck_ && redraw != FrameRedraw::Full && surface.keepsLastFrame) {
+        checkRedraw(order, surface, *record);
+    }
+    lastFrame_ = std::move(record);
+    rendering_ = false;
+    reset();
+    return redraw;
+}
+
+void Renderer::forgetLastFrame() {
+    lastFrame_.reset();
+}
+
+void Renderer::clearAndDraw(const std::vector<uint32_t>& order, const FrameSurface& surface,
+                            const FrameRecord& record, const std::vector<PixelBox>& boxes) {
+    setViewport(surface.viewport);
+    setProjection(surface.projection);
+    if (boxes.empty()) {
+        clear(surface.clearColor);
+        drawInOrder(order);
+        redrawnPixels_ = static_cast<int64_t>(surface.width) * surface.height;
+        return;
+    }
+    redrawnPixels_ = 0;
+    glEnable(GL_SCISSOR_TEST);
+    for (const PixelBox& box : boxes) {
+        glScissor(box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
+        clear(surface.clearColor);
+        drawInOrder(order, &box, &record);
+        redrawnPixels_ += box.area();
+    }
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void Renderer::recordFrame(const std::vector<uint32_t>& order, const FrameSurface& surface,
+                           FrameRecord& record) {
+    record.width = surface.width;
+    record.height = surface.height;
+    record.clearColor = surface.clearColor;
+    record.viewport = surface.viewport;
+    record.projection = surface.projection;
+    record.items.reserve(order.size());
+    std::unordered_map<ProgramState*, uint64_t> fingerprints;
+    // The keys of the state commands so far: what is drawn after a change of
+    // render state counts as changed.
+    uint64_t state = 0;
     for (uint32_t index : order) {
-        const Command command = commands_[index];
-        switch (command.type) {
-        case CommandType::Geometry:
-            drawGeometry(command);
-            break;
-        case CommandType::Custom:
-            flush();
-            callbacks_[command.payload]();
-            break;
-        case CommandType::Group:
-            renderQueue(command.payload);
-            break;
+        const Command& command = commands_[index];
+        DrawItem item;
+        if (command.type == CommandType::Custom) {
+            if (command.effect != CustomCommandEffect::State) {
+                record.comparable = false;
+            }
+            FrameHash hash;
+            hash.add(state);
+            hash.add(command.key);
+            state = item.hash = hash.value();
+            record.items.push_back(item);
+            continue;
+        }
+        ProgramState* programState = command.material.programState;
+        auto known = fingerprints.find(programState);
+        if (known == fingerprints.end()) {
+            known = fingerprints.emplace(programState, programState->fingerprint()).first;
+        }
+        FrameHash hash;
+        hash.add(state);
+        hash.add(command.material.texture->getContentStamp());
+        hash.add(command.material.blend.source | uint64_t(command.material.blend.destination)
+                                                     << 32);
+        hash.add(known->second);
+        hash.add(command.vertexCount | uint64_t(command.indexCount) << 32);
+        hash.addBytes(vertices_.data() + command.firstVertex, command.vertexCount * sizeof(Vertex));
+        hash.addBytes(indices_.data() + command.firstIndex, command.indexCount * sizeof(uint16_t));
+        item.hash = hash.value();
+        item.box = pixelBoxOf(vertices_.data() + command.firstVertex, command.vertexCount, surface);
+        record.items.push_back(item);
+    }
+}
+
+// Draws the same frame whole into a framebuffer of its own and compares.
+void Renderer::checkRedraw(const std::vector<uint32_t>& order, const FrameSurface& surface,
+                           const FrameRecord& record) {
+    flush();
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    const RefPtr<Image> drawn = readFramebufferPixels(surface.width, surface.height);
+    Framebuffer whole;
+    if (!drawn || !whole.create(surface.width, surface.height)) {
+        return;
+    }
+    whole.bind();
+    const int64_t redrawn = redrawnPixels_;
+    clearAndDraw(order, surface, record, {});
+    redrawnPixels_ = redrawn;
+    const RefPtr<Image> expected = readFramebufferPixels(surface.width, surface.height);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
+    setViewport(surface.viewport);
+    if (!expected) {
+        return;
+    }
+    const size_t bytes = static_cast<size_t>(surface.width) * surface.height * 4;
+    const uint8_t* a = drawn->getData();
+    const uint8_t* b = expected->getData();
+    for (size_t i = 0; i < bytes; i += 4) {
+        if (std::memcmp(a + i, b + i, 4) != 0) {
+            const size_t pixel = i / 4;
+            ++redrawCheckFailures_;
+            logAt(LogLevel::Error,
+                  "renderer: a frame drawn in part differs from the same frame drawn whole at "
+                  "pixel (%zu, %zu) from the top left",
+                  pixel % static_cast<size_t>(surface.width),
+                  pixel / static_cast<size_t>(surface.width));
+            return;
         }
     }
+}
+
+std::vector<uint32_t> Renderer::drawOrder() {
+    std::vector<uint32_t> order;
+    order.reserve(commands_.size());
+    appendDrawOrder(0, order);
+    return order;
+}
+
+void Renderer::appendDrawOrder(uint32_t queue, std::vector<uint32_t>& order) {
+    std::vector<uint32_t> entries = std::move(queues_[queue]);
+    std::stable_sort(entries.begin(), entries.end(), [this](uint32_t a, uint32_t b) {
+        return commands_[a].globalOrder < commands_[b].globalOrder;
+    });
+    for (uint32_t index : entries) {
+        if (commands_[index].type == CommandType::Group) {
+            appendDrawOrder(commands_[index].payload, order);
+        } else {
+            order.push_back(index);
+        }
+    }
+}
+
+void Renderer::drawInOrder(const std::vector<uint32_t>& order, const PixelBox* box,
+                           const FrameRecord* record) {
+    for (size_t i = 0; i < order.size(); ++i) {
+        const Command& command = commands_[order[i]];
+        if (command.type == CommandType::Custom) {
+            flush();
+            callbacks_[command.payload]();
+        } else if (!box || record->items[i].box.intersects(*box)) {
+            drawGeometry(command);
+        }
+    }
+    flush();
 }
 
 bool Renderer::batchAccepts(const Command& command) const {
@@ -314,6 +535,9 @@ void Renderer::popRenderTarget() {
 }
 
 void Renderer::clear(const Color4F& color) {
+    if (!rendering_) {
+        forgetLastFrame(); // cleared over: the frame on record is gone
+    }
     flush();
     glClearColor(color.r, color.g, color.b, color.a);
     glClearStencil(0);

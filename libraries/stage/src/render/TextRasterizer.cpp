@@ -3,6 +3,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include "base/BoundedCache.h"
 #include "render/Owned.h"
 #include "render/ResourceFiles.h"
 #include "render/TextMask.h"
@@ -11,6 +12,7 @@
 #include "stage/render/Image.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -27,9 +29,17 @@ struct TextRasterizer::Face {
     }
 };
 
+struct SharedPicture {
+    RefPtr<Image> image;
+    float usedFontSize = 0;
+};
+
 struct TextRasterizer::Impl {
     FT_Library library = nullptr;
     std::map<std::string, std::shared_ptr<Face>> faces; // by the path asked for
+    BoundedCache<SharedPicture> pictures{256, 8u << 20};
+    size_t picturesDrawn = 0;
+    size_t picturesFound = 0;
 };
 
 namespace {
@@ -41,6 +51,9 @@ constexpr int smallestPixelSize = 4;
 constexpr int maxEffectPixels = 128;
 constexpr int maxShadowOffsetPixels = 512;
 constexpr int maxFontPixels = 1024;
+
+// Settings bounded (and logged) since the count was last read.
+int boundedSettings = 0;
 
 struct PlacedGlyph {
     char32_t codepoint;
@@ -163,6 +176,7 @@ int boundedPixels(float points, float contentScale, int lowest, int highest, con
     if (!std::isfinite(pixels) || pixels < lowest || pixels > highest) {
         const int bounded = std::isnan(pixels) ? lowest : pixels < lowest ? lowest : highest;
         logAt(LogLevel::Warning, "text: %s of %g pixels bounded to %d", setting, pixels, bounded);
+        ++boundedSettings;
         return bounded;
     }
     return static_cast<int>(roundUp ? std::ceil(pixels) : std::lround(pixels));
@@ -217,6 +231,86 @@ std::string TextRasterizer::defaultFontFile() {
 
 void TextRasterizer::closeFonts() {
     impl_->faces.clear();
+    impl_->pictures.clear();
+}
+
+namespace {
+
+void addBits(std::string& key, float value) {
+    const auto bits = std::bit_cast<uint32_t>(value);
+    key.append(reinterpret_cast<const char*>(&bits), sizeof bits);
+}
+
+void addColor(std::string& key, const Color4B& color) {
+    key.append({static_cast<char>(color.r), static_cast<char>(color.g), static_cast<char>(color.b),
+                static_cast<char>(color.a)});
+}
+
+// Every setting that decides the picture, after the text and the font.
+std::string pictureKey(const std::string& utf8, const TextStyle& style, float contentScale) {
+    std::string key = utf8;
+    key += '\0';
+    key += style.fontFile;
+    key += '\0';
+    addBits(key, contentScale);
+    addBits(key, style.fontSize);
+    addColor(key, style.textColor);
+    key += static_cast<char>(style.horizontal);
+    key += static_cast<char>(style.vertical);
+    addBits(key, style.area.width);
+    addBits(key, style.area.height);
+    key += static_cast<char>(style.shrinkToFit);
+    key += static_cast<char>(style.shadow);
+    if (style.shadow) {
+        addColor(key, style.shadowColor);
+        addBits(key, style.shadowOffset.x);
+        addBits(key, style.shadowOffset.y);
+        addBits(key, style.shadowBlur);
+    }
+    key += static_cast<char>(style.outline);
+    if (style.outline) {
+        addColor(key, style.outlineColor);
+        addBits(key, style.outlineSize);
+    }
+    return key;
+}
+
+} // namespace
+
+RefPtr<Image> TextRasterizer::rasterizeShared(const std::string& utf8, const TextStyle& style,
+                                              float contentScale, float* usedFontSize) {
+    if (utf8.empty()) {
+        return nullptr; // nothing to draw (as rasterize answers)
+    }
+    const std::string key = pictureKey(utf8, style, contentScale);
+    if (const SharedPicture* found = impl_->pictures.find(key)) {
+        ++impl_->picturesFound;
+        if (usedFontSize) {
+            *usedFontSize = found->usedFontSize;
+        }
+        return found->image;
+    }
+    boundedSettings = 0;
+    SharedPicture picture;
+    picture.usedFontSize = style.fontSize;
+    picture.image = rasterize(utf8, style, contentScale, &picture.usedFontSize);
+    ++impl_->picturesDrawn;
+    if (usedFontSize) {
+        *usedFontSize = picture.usedFontSize;
+    }
+    if (picture.image && boundedSettings == 0) {
+        const size_t bytes = picture.image->getDataLen() + key.size();
+        impl_->pictures.insert(key, picture, bytes);
+    }
+    return picture.image;
+}
+
+size_t TextRasterizer::sharedPicturesDrawn() const {
+    return impl_->picturesDrawn;
+}
+
+size_t TextRasterizer::sharedPicturesFound() const {
+    return impl_->picturesFound;
 }
 
 TextRasterizer::Face* TextRasterizer::openFace(const std::string& path) {
@@ -300,6 +394,7 @@ RefPtr<Image> TextRasterizer::rasterize(const std::string& utf8, const TextStyle
     FT_Face ft = face->face;
     if (!std::isfinite(contentScale) || contentScale <= 0) {
         logAt(LogLevel::Warning, "text: content scale %g taken as 1", contentScale);
+        ++boundedSettings;
         contentScale = 1;
     }
     const int outline = style.outline ? boundedPixels(style.outlineSize, contentScale, 0,

@@ -1,6 +1,7 @@
 #include "stage/render/Texture.h"
 
 #include "render/RenderScale.h"
+#include "render/RenderStamp.h"
 #include "stage/base/Log.h"
 #include "stage/render/Image.h"
 
@@ -25,6 +26,12 @@ const std::vector<Texture*>& Texture::liveTextures() {
 
 Texture* Texture::createWithImage(Image* image) {
     return create<Texture>(image);
+}
+
+Texture::Texture() : contentStamp_(nextRenderStamp()) {}
+
+void Texture::markContentChanged() {
+    contentStamp_ = nextRenderStamp();
 }
 
 Texture::~Texture() {
@@ -67,6 +74,7 @@ bool Texture::initAsRenderTarget(int width, int height) {
 }
 
 bool Texture::upload(const uint8_t* rgba) {
+    markContentChanged();
     if (!registered_) {
         registry().push_back(this);
         registered_ = true;

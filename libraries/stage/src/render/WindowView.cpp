@@ -16,6 +16,18 @@ SDL_Window* asWindow(void* window) {
     return static_cast<SDL_Window*>(window);
 }
 
+bool showsAgain(Uint8 windowEvent) {
+    switch (windowEvent) {
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 WindowView* WindowView::create(const std::string& title, const Size& frameSize) {
@@ -150,6 +162,9 @@ void WindowView::pollEvents() {
     Director& director = Director::getInstance();
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_WINDOWEVENT && showsAgain(event.window.event)) {
+            forgetLastFrame(); // the window's pixels may have been lost
+        }
         input_->handle(event, director);
     }
 }

@@ -12,8 +12,26 @@
 #include "stage/scheduler/Scheduler.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace stage {
+namespace {
+
+// Seconds from one mark to the next, for the frame's phase timers.
+class PhaseClock {
+public:
+    double lap() {
+        const auto now = std::chrono::steady_clock::now();
+        const double seconds = std::chrono::duration<double>(now - mark_).count();
+        mark_ = now;
+        return seconds;
+    }
+
+private:
+    std::chrono::steady_clock::time_point mark_ = std::chrono::steady_clock::now();
+};
+
+} // namespace
 
 Director& Director::getInstance() {
     static Director* instance = new Director;
@@ -205,18 +223,25 @@ void Director::runFrame(float deltaSeconds) {
     totalTime_ += deltaSeconds;
     ++frameCount_;
 
+    PhaseClock clock;
+    phaseTimes_ = {};
     MainThreadQueue::getInstance().runPending();
+    phaseTimes_.queue = clock.lap();
     scheduler_->update(deltaSeconds);
+    phaseTimes_.scheduler = clock.lap();
     if (nextScene_ && !endRequested_) {
         switchToNextScene();
     }
+    phaseTimes_.sceneChange = clock.lap();
     if (!endRequested_) {
         if (view_) {
             view_->drawScene(runningScene_.get());
         }
+        phaseTimes_.draw = clock.lap();
         eventDispatcher_->dispatchCustomEvent(AfterDrawEvent);
     }
     AutoreleasePool::getInstance().clear();
+    phaseTimes_.afterDraw = clock.lap();
     inFrame_ = false;
 }
 

@@ -1,5 +1,6 @@
 #include "scenefile/Document.h"
 
+#include "base/BoundedCache.h"
 #include "stage/base/Log.h"
 
 #include <array>
@@ -284,6 +285,8 @@ class Parser {
 public:
     explicit Parser(std::string_view file) : file_(file) {}
 
+    int problems() const { return problems_; }
+
     std::optional<Document> parse(std::string_view text) {
         Json json = Json::parse(text, nullptr, false);
         if (json.is_discarded()) {
@@ -347,6 +350,7 @@ private:
         char message[512];
         std::vsnprintf(message, sizeof message, format, arguments);
         logSceneProblem(LogLevel::Error, file_, path, message);
+        ++problems_;
     }
 
     void parseTimelines(const Json& json, Document& document) {
@@ -611,6 +615,7 @@ private:
     }
 
     std::string_view file_;
+    int problems_ = 0;
     const std::vector<TimelineEntry>* timelines_ = nullptr;
 };
 
@@ -636,8 +641,67 @@ void logSceneProblem(LogLevel level, std::string_view file, std::string_view nod
     }
 }
 
-std::optional<Document> parseDocument(std::string_view text, std::string_view fileLabel) {
-    return Parser(fileLabel).parse(text);
+std::optional<Document> parseDocument(std::string_view text, std::string_view fileLabel,
+                                      int* problems) {
+    Parser parser(fileLabel);
+    std::optional<Document> document = parser.parse(text);
+    if (problems) {
+        *problems = parser.problems();
+    }
+    return document;
+}
+
+} // namespace stage::scenefile
+
+namespace stage::scenefile {
+namespace {
+
+struct CachedDocument {
+    std::string text;
+    std::shared_ptr<const Document> document;
+};
+
+// A parsed document takes a few times its text's size.
+constexpr size_t documentBytesPerTextByte = 4;
+
+BoundedCache<CachedDocument>& documentCache() {
+    static BoundedCache<CachedDocument> cache(64, 16u << 20);
+    return cache;
+}
+
+DocumentCacheCounts& counts() {
+    static DocumentCacheCounts counts;
+    return counts;
+}
+
+} // namespace
+
+std::shared_ptr<const Document> sharedDocument(std::string_view text,
+                                               const std::string& fileLabel) {
+    BoundedCache<CachedDocument>& cache = documentCache();
+    if (const CachedDocument* found = cache.find(fileLabel); found && found->text == text) {
+        ++counts().found;
+        return found->document;
+    }
+    int problems = 0;
+    std::optional<Document> parsed = parseDocument(text, fileLabel, &problems);
+    ++counts().parsed;
+    if (!parsed) {
+        cache.erase(fileLabel);
+        return nullptr;
+    }
+    auto document = std::make_shared<const Document>(std::move(*parsed));
+    if (problems == 0) {
+        cache.insert(fileLabel, {std::string(text), document},
+                     fileLabel.size() + text.size() * (1 + documentBytesPerTextByte));
+    } else {
+        cache.erase(fileLabel);
+    }
+    return document;
+}
+
+DocumentCacheCounts documentCacheCounts() {
+    return counts();
 }
 
 } // namespace stage::scenefile

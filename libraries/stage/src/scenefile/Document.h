@@ -9,8 +9,10 @@
 #include "stage/math/Geometry.h"
 #include "stage/scenefile/AnimationManager.h"
 #include "stage/scenefile/PropertyTypes.h"
+#include "stage/scenefile/Reader.h"
 #include "stage/ui/ControlEvent.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -112,7 +114,17 @@ void logSceneProblem(LogLevel level, std::string_view file, std::string_view nod
 
 // Null (logged) when the text is not JSON, has no usable root node or is of
 // another version; every other fault drops only the part it spoils, with a
-// log line naming `fileLabel` and the node's path.
-std::optional<Document> parseDocument(std::string_view text, std::string_view fileLabel);
+// log line naming `fileLabel` and the node's path. `problems` receives the
+// number of log lines.
+std::optional<Document> parseDocument(std::string_view text, std::string_view fileLabel,
+                                      int* problems = nullptr);
+
+// The parsed document of a scene file's text, shared: a text read again under
+// the same label (a sub-file that a scene holds several times, a dialog opened
+// again) is parsed once. The most recently used documents are kept (64 files,
+// 16 MiB of text at most); a text that gave log lines is not kept, so its
+// problems are logged each time it is read. Main thread only.
+std::shared_ptr<const Document> sharedDocument(std::string_view text, const std::string& fileLabel);
+DocumentCacheCounts documentCacheCounts();
 
 } // namespace stage::scenefile

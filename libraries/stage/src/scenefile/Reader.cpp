@@ -125,6 +125,10 @@ Reader::Reader(LoaderLibrary* library) : library_(library) {}
 
 Reader::~Reader() = default;
 
+DocumentCacheCounts Reader::sharedDocumentCounts() {
+    return documentCacheCounts();
+}
+
 Node* Reader::readNode(const std::string& path, Ref* owner) {
     return readNode(path, owner, Director::getInstance().getWinSize());
 }
@@ -176,7 +180,7 @@ Node* Reader::readDocumentText(std::string_view text, const std::string& label, 
                         "this reader is busy with another file; use a reader of its own");
         return nullptr;
     }
-    const std::optional<Document> document = parseDocument(text, label);
+    const std::shared_ptr<const Document> document = sharedDocument(text, label);
     if (!document) {
         return nullptr;
     }
@@ -267,7 +271,8 @@ Reader::Built Reader::buildSubFile(const NodeEntry& entry, Node* parent) {
         return {};
     }
     const std::optional<std::string> text = readFileText(entry.file);
-    const std::optional<Document> document = text ? parseDocument(*text, entry.file) : std::nullopt;
+    const std::shared_ptr<const Document> document =
+        text ? sharedDocument(*text, entry.file) : nullptr;
     if (!document) {
         report(LogLevel::Error, "sub-file \"%s\" could not be read; left out", entry.file.c_str());
         return {};

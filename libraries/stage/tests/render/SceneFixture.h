@@ -39,7 +39,8 @@ stage::Rect boxOfPixels(const stage::Image& image, float scale, Counts counts) {
 
 // A director drawing through a headless view of 480 x 320 pixels with the
 // design resolution 480 x 320, so one design point is one pixel. Tests add
-// nodes to `scene`, run frames and measure the captured frame.
+// nodes to `scene`, run frames and measure the captured frame. Every frame
+// drawn in part or not at all is checked against the same frame drawn whole.
 class SceneTest : public ::testing::Test {
 protected:
     static constexpr float frameSeconds = 1.0f / 60;
@@ -47,6 +48,7 @@ protected:
     void SetUp() override {
         view = stage::OffscreenView::create({480, 320});
         ASSERT_NE(view, nullptr) << "no EGL surfaceless context";
+        view->getRenderer().setRedrawCheck(true);
         director().setView(view.get());
         director().setDesignResolution({480, 320}, stage::ResolutionPolicy::FixedHeight);
         scene = stage::Scene::create();
@@ -54,6 +56,10 @@ protected:
     }
 
     void TearDown() override {
+        if (view) {
+            EXPECT_EQ(view->getRenderer().getRedrawCheckFailures(), 0)
+                << "a frame drawn in part or not at all missed a change";
+        }
         scene = nullptr;
         director().end();
         director().runFrame(frameSeconds);

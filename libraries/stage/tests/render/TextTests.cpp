@@ -5,11 +5,13 @@
 #include "stage/render/TextRasterizer.h"
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -312,6 +314,71 @@ TEST(Text, HugeOrBrokenEffectSizesAreBoundedWithALogLine) {
 
 TEST(Text, EmptyTextGivesNoImage) {
     EXPECT_EQ(draw("", TextStyle{}), nullptr);
+}
+
+TEST(Text, ASharedPictureIsDrawnOnceForEachTextAndStyle) {
+    TextRasterizer& text = TextRasterizer::getInstance();
+    TextStyle style;
+    style.fontSize = 17;
+    style.outline = true;
+    style.outlineSize = 2;
+    const size_t drawnBefore = text.sharedPicturesDrawn();
+    const auto first = text.rasterizeShared("Shared 13", style, 2);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(text.rasterizeShared("Shared 13", style, 2), first);
+    EXPECT_EQ(text.sharedPicturesDrawn(), drawnBefore + 1);
+
+    // Anything that changes the picture draws another one, as rasterize draws it.
+    struct Variation {
+        const char* name;
+        std::string text;
+        TextStyle style;
+        float scale;
+    };
+    std::vector<Variation> variations;
+    const auto vary = [&](const char* name, auto change) {
+        Variation v{name, "Shared 13", style, 2};
+        change(v);
+        variations.push_back(v);
+    };
+    vary("text", [](Variation& v) { v.text = "Shared 14"; });
+    vary("scale", [](Variation& v) { v.scale = 1; });
+    vary("size", [](Variation& v) { v.style.fontSize = 18; });
+    vary("colour", [](Variation& v) { v.style.textColor = {255, 0, 0, 255}; });
+    vary("outline colour", [](Variation& v) { v.style.outlineColor = {0, 0, 255, 255}; });
+    vary("outline size", [](Variation& v) { v.style.outlineSize = 3; });
+    vary("no outline", [](Variation& v) { v.style.outline = false; });
+    vary("shadow", [](Variation& v) { v.style.shadow = true; });
+    vary("area", [](Variation& v) { v.style.area = {200, 40}; });
+    vary("alignment", [](Variation& v) {
+        v.style.area = {200, 40};
+        v.style.horizontal = HorizontalAlignment::Right;
+    });
+    vary("font", [](Variation& v) { v.style.fontFile = TextRasterizer::defaultFontFile(); });
+    for (const Variation& v : variations) {
+        const auto shared = text.rasterizeShared(v.text, v.style, v.scale);
+        const auto drawn = text.rasterize(v.text, v.style, v.scale);
+        ASSERT_NE(shared, nullptr) << v.name;
+        EXPECT_NE(shared, first) << v.name;
+        ASSERT_EQ(shared->getDataLen(), drawn->getDataLen()) << v.name;
+        EXPECT_EQ(std::memcmp(shared->getData(), drawn->getData(), drawn->getDataLen()), 0)
+            << v.name;
+    }
+
+    // Fonts closed (a font file changed): drawn again.
+    text.closeFonts();
+    EXPECT_NE(text.rasterizeShared("Shared 13", style, 2), first);
+}
+
+TEST(Text, ASharedPictureOfABoundedStyleIsLoggedEveryTime) {
+    TextStyle style;
+    style.outline = true;
+    style.outlineSize = 1e30f;
+    for (int time = 0; time < 2; ++time) {
+        stage::LogCapture log;
+        EXPECT_NE(TextRasterizer::getInstance().rasterizeShared("Bounded", style, 1), nullptr);
+        EXPECT_TRUE(log.contains("outline size")) << "time " << time + 1;
+    }
 }
 
 } // namespace

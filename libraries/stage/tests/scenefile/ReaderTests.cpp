@@ -10,6 +10,8 @@
 #include "stage/ui/Layout.h"
 #include "stage/ui/Text.h"
 
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -410,6 +412,72 @@ TEST_F(ReaderTest, TheButtonLoadersImageFlagTurnsPicturesOff) {
     ASSERT_NE(button, nullptr);
     EXPECT_FALSE(button->hasNormalTexture());
     EXPECT_TRUE(button->hasPressedTexture());
+}
+
+// A folder of scene files written by the test, found by their full paths.
+class WrittenFiles {
+public:
+    WrittenFiles() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "stage-scene-files-XXXXXX").string();
+        folder_ = ::mkdtemp(pattern.data()) ? pattern : std::string();
+    }
+    ~WrittenFiles() {
+        std::error_code error;
+        std::filesystem::remove_all(folder_, error);
+    }
+    // Writes `name`.json; returns the path to read it by.
+    std::string write(const std::string& name, const std::string& text) const {
+        std::ofstream(folder_ + "/" + name + ".json") << text;
+        return folder_ + "/" + name;
+    }
+
+private:
+    std::string folder_;
+};
+
+TEST_F(ReaderTest, AFileReadAgainIsParsedOnceUntilItsTextChanges) {
+    WrittenFiles files;
+    const std::string card =
+        files.write("Card", R"({"version": 1, "root": {"class": "Node", "name": "card"}})");
+    const std::string hand = files.write(
+        "Hand", R"({"version": 1, "root": {"class": "Node", "name": "hand",
+            "children": [{"file": ")" +
+                    card + R"("}, {"file": ")" + card + R"("}, {"file": ")" + card + R"("}]}})");
+    Reader reader(library.get());
+    const auto parsedSince = [start = Reader::sharedDocumentCounts()] {
+        return Reader::sharedDocumentCounts().parsed - start.parsed;
+    };
+    Node* first = reader.readNode(hand);
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(first->getChildrenCount(), 3u);
+    EXPECT_EQ(parsedSince(), 2u) << "the hand, and its card once for three places";
+    Node* again = reader.readNode(hand);
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again, first);
+    EXPECT_EQ(again->getChildren()[2]->getName(), "card");
+    EXPECT_EQ(parsedSince(), 2u);
+
+    // The card is written anew: read again, parsed again.
+    files.write("Card", R"({"version": 1, "root": {"class": "Node", "name": "new card"}})");
+    Node* changed = reader.readNode(hand);
+    ASSERT_NE(changed, nullptr);
+    for (Node* child : changed->getChildren()) {
+        EXPECT_EQ(child->getName(), "new card");
+    }
+    EXPECT_EQ(parsedSince(), 3u);
+}
+
+TEST_F(ReaderTest, AFileWithProblemsTellsThemAtEveryRead) {
+    WrittenFiles files;
+    const std::string flawed = files.write("Flawed", R"({"version": 1, "root": {"class": "Node",
+        "properties": [{"name": "position", "type": "position", "value": "here"}]}})");
+    Reader reader(library.get());
+    for (int read = 0; read < 2; ++read) {
+        LogCapture log;
+        EXPECT_NE(reader.readNode(flawed), nullptr);
+        EXPECT_TRUE(log.contains("no valid position value")) << "read " << read + 1;
+    }
 }
 
 } // namespace

@@ -42,6 +42,9 @@ public:
     unsigned name() const { return program_; }
     // Bumped on every successful link, so holders of locations look them up again.
     uint32_t linkGeneration() const { return linkGeneration_; }
+    // New at every link and never another program's: what the renderer tells
+    // programs apart by from frame to frame.
+    uint64_t stamp() const { return stamp_; }
     int getUniformLocation(const std::string& uniform) const;
     const std::string& getVertexSource() const { return vertexSource_; }
     const std::string& getFragmentSource() const { return fragmentSource_; }
@@ -50,6 +53,8 @@ public:
     void setProjection(const Mat4& projection) const;
 
     // Uploads to a uniform of the program in use; location -1 is ignored.
+    // Uniform callbacks of program states upload through these, so the
+    // renderer can see when a value changes (see ProgramState).
     static void setUniformMat4(int location, const Mat4& matrix);
     static void setUniformFloat(int location, float value);
     static void setUniformVec2(int location, float x, float y);
@@ -68,6 +73,7 @@ private:
     unsigned fragmentShader_ = 0;
     bool linked_ = false;
     uint32_t linkGeneration_ = 0;
+    uint64_t stamp_ = 0;
     int projectionLocation_ = -1;
     mutable std::unordered_map<std::string, int> uniformLocations_;
 };

@@ -12,6 +12,11 @@ namespace stage {
 // The per-node use of a shared program: callbacks that upload the node's own
 // uniform values each time the renderer draws with this state. Quads are
 // batched only while their program state is the same object.
+//
+// The callbacks upload through Program's setters (setUniformMat4 and the
+// others) and do nothing else: the renderer also runs them, with the setters
+// captured, to see whether a frame draws with the values of the one before,
+// so they may run more than once a frame.
 class ProgramState : public Ref {
 public:
     // Called with the program in use and the uniform's location (-1 when the
@@ -26,6 +31,9 @@ public:
     void setUniformCallback(const std::string& uniform, UniformCallback callback);
     // Runs every callback, in the order the uniforms were first given.
     void applyUniforms();
+    // What drawing with this state uploads now: the program and every
+    // callback's values, hashed. Equal fingerprints draw alike.
+    uint64_t fingerprint();
 
 private:
     struct Binding {

@@ -45,11 +45,21 @@ public:
     // size after shrinking.
     RefPtr<Image> rasterize(const std::string& utf8, const TextStyle& style, float contentScale,
                             float* usedFontSize = nullptr);
+    // The same, but a text drawn again in the same style at the same scale is
+    // drawn once: the picture is shared (never change it) and the most
+    // recently used ones are kept (256 pictures, 8 MiB at most). A text whose
+    // style had to be bounded (logged) is not kept, so it is logged each time.
+    RefPtr<Image> rasterizeShared(const std::string& utf8, const TextStyle& style,
+                                  float contentScale, float* usedFontSize = nullptr);
+    // Pictures drawn and found in the shared cache since the program started.
+    size_t sharedPicturesDrawn() const;
+    size_t sharedPicturesFound() const;
 
     // The font the layer falls back to: the layer's own, among its resources
     // (see platform/Resources.h).
     static std::string defaultFontFile();
-    // Forgets the open faces (after a font file changes on disk; for tests).
+    // Forgets the open faces and the shared pictures (after a font file
+    // changes on disk; for tests).
     void closeFonts();
 
     static std::vector<char32_t> decodeUtf8(const std::string& text);

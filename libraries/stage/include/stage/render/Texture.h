@@ -17,6 +17,7 @@ class Image;
 class Texture : public Ref {
 public:
     static Texture* createWithImage(Image* image);
+    Texture();
     ~Texture() override;
 
     bool init() { return true; }
@@ -36,6 +37,12 @@ public:
     void reload();
     void abandon() { name_ = 0; }
 
+    // New whenever the pixels may have changed (an upload, a reload, a draw
+    // into a render target's texture) and never another texture's: what the
+    // renderer tells pictures apart by from frame to frame.
+    uint64_t getContentStamp() const { return contentStamp_; }
+    void markContentChanged();
+
     // Every live texture, for a context recreation.
     static const std::vector<Texture*>& liveTextures();
 
@@ -48,6 +55,7 @@ private:
     int height_ = 0;
     bool renderTarget_ = false;
     bool registered_ = false;
+    uint64_t contentStamp_;
 };
 
 } // namespace stage

@@ -36,6 +36,9 @@ public:
 protected:
     void bindFramebuffer() override;
     void present() override;
+    // Until the swap at the next pollEvents; after it the back buffer's
+    // content is undefined, so a changed frame is drawn whole.
+    bool holdsLastFrame() const override { return framePending_; }
     bool replaceContext() override;
 
 private:

@@ -30,6 +30,18 @@ enum class ResolutionPolicy {
     FixedHeight = 2,
 };
 
+// Wall-clock time of the phases of one frame, in seconds (see runFrame).
+struct FramePhaseTimes {
+    double queue = 0;       // 1. the main-thread queue
+    double scheduler = 0;   // 2. actions, per-frame updates and timers
+    double sceneChange = 0; // 3. a requested scene becoming the running one
+    double draw = 0;        // 4. the view's drawScene
+    double afterDraw = 0;   // 5. and 6. the after-draw event and the pool
+    // Everything but the view's drawing: what the app itself did this frame.
+    double work() const { return queue + scheduler + sceneChange + afterDraw; }
+    double total() const { return work() + draw; }
+};
+
 // Runs the scenes, the frame loop, the scheduler, the actions and the events.
 // Main thread only.
 //
@@ -97,6 +109,8 @@ public:
     // Seconds of virtual time run so far.
     double getTotalTime() const { return totalTime_; }
     uint64_t getFrameCount() const { return frameCount_; }
+    // The phases of the last frame that ran.
+    const FramePhaseTimes& getLastFramePhaseTimes() const { return phaseTimes_; }
     // Ends the director at the start of the next frame: the scenes exit and
     // are released, every action, schedule and listener is dropped, the view
     // is ended and released. A later runWithScene starts afresh.
@@ -147,6 +161,7 @@ private:
     bool ended_ = false;
     double totalTime_ = 0;
     uint64_t frameCount_ = 0;
+    FramePhaseTimes phaseTimes_;
 };
 
 } // namespace stage

@@ -23,6 +23,12 @@ namespace stage::scenefile {
 
 class AnimationManager;
 struct Document;
+
+// Scene files parsed, and parsed files reused, since the program started.
+struct DocumentCacheCounts {
+    size_t parsed = 0;
+    size_t found = 0;
+};
 struct NodeEntry;
 struct PropertyEntry;
 
@@ -38,7 +44,8 @@ struct PropertyEntry;
 // Bad input never crashes: a malformed file, an unknown class, a property of
 // the wrong type, a missing picture or frame gives a log line naming the file
 // and the node's path, and the node (a root: the whole read) or the property
-// is left out. Main thread only.
+// is left out. A file read again with the same text is not parsed again:
+// readers share the parsed files (a bounded cache). Main thread only.
 class Reader {
 public:
     static constexpr const char* Extension = ".json";
@@ -60,6 +67,8 @@ public:
     Node* readNode(const std::string& path, Ref* owner, const Size& containerSize);
     // The root in a new scene, or null.
     Scene* readScene(const std::string& path, Ref* owner = nullptr);
+    // How often readers parsed a file and reused one parsed before.
+    static DocumentCacheCounts sharedDocumentCounts();
     // The same from text in memory; `label` names it in log lines.
     Node* readNodeFromText(std::string_view text, const std::string& label, Ref* owner = nullptr,
                            std::optional<Size> containerSize = std::nullopt);

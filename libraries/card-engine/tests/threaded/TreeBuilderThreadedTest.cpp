@@ -1,5 +1,6 @@
 #include "PolledWait.hpp"
 #include "ToyGame.hpp"
+#include "engine/utility/WorkerPool.hpp"
 #include "mcts/TreeBuilder.hpp"
 
 #include <atomic>
@@ -55,22 +56,57 @@ TEST(ParallelDecision, EveryTaskRunsItsSearchesOnAThreadOfItsOwnAndAllOfThemVote
     EXPECT_EQ(creator.log->threads.count(std::this_thread::get_id()), 0u);
 }
 
-TEST(ParallelDecision, AStopEndsEveryTaskAfterItsCurrentSearch) {
-    // A budget of an hour and no play-out cap in reach: only the stop ends it.
+TEST(ParallelDecision, OnAPoolTheFirstTaskRunsHereAndTheOthersOnThePoolsThreadsEveryTime) {
+    engine::WorkerPool pool(3);
+    std::set<std::thread::id> seen;
+    for (int decision = 0; decision < 3; ++decision) {
+        LoggingCreator creator;
+        auto builder = builderWith(creator);
+        builder.setThreadCount(4).setSimulationCases(5).setMaxPlayOuts(120).setMaxTimeOut(
+            std::chrono::hours(1));
+        builder.setWorkers(&pool);
+        EXPECT_EQ(builder.computeActions(Pile(2), {}).stones, 2u);
+        EXPECT_EQ(creator.log->searches.load(), 20u);
+        EXPECT_EQ(creator.log->threads.count(std::this_thread::get_id()), 1u);
+        seen.insert(creator.log->threads.begin(), creator.log->threads.end());
+    }
+    // No decision made a thread: this one and the pool's three did it all.
+    EXPECT_LE(seen.size(), 4u);
+}
+
+TEST(ParallelDecision, APoolSmallerThanTheTaskCountStillDecides) {
+    engine::WorkerPool pool(1);
     LoggingCreator creator;
     auto builder = builderWith(creator);
-    builder.setThreadCount(4).setSimulationCases(8).setMaxPlayOuts(~0u).setMaxTimeOut(
-        std::chrono::hours(8));
-    std::stop_source stop;
-    auto decision = std::async(std::launch::async, [&] {
-        return builder.computeActions(Pile(40, 0, 3), {}, stop.get_token());
-    });
-    ASSERT_TRUE(test::eventually([&] { return creator.log->searches.load() == 4; }));
-    stop.request_stop();
-    ASSERT_TRUE(
-        test::eventually([&] { return decision.wait_for(0s) == std::future_status::ready; }));
-    EXPECT_GE(decision.get().stones, 1u);
-    EXPECT_EQ(creator.log->searches.load(), 4u);
+    builder.setThreadCount(6).setSimulationCases(2).setMaxPlayOuts(60).setMaxTimeOut(
+        std::chrono::hours(1));
+    builder.setWorkers(&pool);
+    EXPECT_EQ(builder.computeActions(Pile(2), {}).stones, 2u);
+    EXPECT_EQ(creator.log->searches.load(), 12u);
+    EXPECT_LE(creator.log->threads.size(), 2u);
+}
+
+TEST(ParallelDecision, AStopEndsEveryTaskAfterItsCurrentSearch) {
+    engine::WorkerPool pool(3);
+    for (engine::WorkerPool* workers : {static_cast<engine::WorkerPool*>(nullptr), &pool}) {
+        SCOPED_TRACE(workers ? "on a pool" : "on threads of their own");
+        // A budget of hours and no play-out cap in reach: only the stop ends it.
+        LoggingCreator creator;
+        auto builder = builderWith(creator);
+        builder.setThreadCount(4).setSimulationCases(8).setMaxPlayOuts(~0u).setMaxTimeOut(
+            std::chrono::hours(8));
+        builder.setWorkers(workers);
+        std::stop_source stop;
+        auto decision = std::async(std::launch::async, [&] {
+            return builder.computeActions(Pile(40, 0, 3), {}, stop.get_token());
+        });
+        ASSERT_TRUE(test::eventually([&] { return creator.log->searches.load() == 4; }));
+        stop.request_stop();
+        ASSERT_TRUE(
+            test::eventually([&] { return decision.wait_for(0s) == std::future_status::ready; }));
+        EXPECT_GE(decision.get().stones, 1u);
+        EXPECT_EQ(creator.log->searches.load(), 4u);
+    }
 }
 
 TEST(ParallelDecision, ParallelDecisionsShareNothing) {

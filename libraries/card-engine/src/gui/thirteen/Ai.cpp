@@ -24,7 +24,8 @@ TreeBuilder makeTreeBuilder(Parameter const& parameter) {
     builder.setMaxTimeOut(parameter.maxTimeOut)
         .setMaxPlayOuts(parameter.maxPlayOuts)
         .setThreadCount(parameter.threadCount)
-        .setSimulationCases(parameter.simulationCases);
+        .setSimulationCases(parameter.simulationCases)
+        .setWorkers(parameter.workers);
     return builder;
 }
 

@@ -41,7 +41,8 @@ using TreeBuilder = mcts::TreeBuilder<
 TreeBuilder makeTreeBuilder(Parameter const& parameter);
 
 // An AI, not yet started, whose move function runs that search on the state
-// it is given. It keeps its own copy of the budget.
+// it is given, then gives the memory its trees took back to the system. It
+// keeps its own copy of the budget.
 core::GenericAi<State> createAi(Parameter const& parameter);
 
 } // namespace engine::thirteen

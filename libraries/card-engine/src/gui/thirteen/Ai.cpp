@@ -1,5 +1,7 @@
 #include "gui/thirteen/Ai.hpp"
 
+#include "engine/utility/Memory.hpp"
+
 namespace engine::thirteen {
 
 namespace {
@@ -32,7 +34,10 @@ TreeBuilder makeTreeBuilder(Parameter const& parameter) {
 core::GenericAi<State> createAi(Parameter const& parameter) {
     return core::GenericAi<State>(typename core::GenericAi<State>::MoveFunction(
         [parameter](State state, std::stop_token stop) {
-            return makeTreeBuilder(parameter).computeActions(state, parameter.log, stop);
+            Action const move =
+                makeTreeBuilder(parameter).computeActions(state, parameter.log, stop);
+            releaseFreeMemory(); // the decision's trees are gone
+            return move;
         }));
 }
 

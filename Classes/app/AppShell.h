@@ -15,7 +15,6 @@
 // decoded on worker threads meanwhile); the remote configuration request;
 // the launch scene.
 
-#include "UXDataHandler.h"
 #include "stage/platform/Application.h"
 
 #include <functional>
@@ -66,9 +65,6 @@ private:
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
 
-    // Made before the process-wide store exists, so that the data layer's
-    // registry is made first and outlives the store at exit.
-    ux::DataHandler registryAnchor_{ux::DataHandler::LowestPriority};
     Options options_;
     bool inBackground_ = false;
     StepObserver observer_;

@@ -2,6 +2,7 @@
 
 #include "stage/base/Log.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <rapidjson/stringbuffer.h>
@@ -162,29 +163,24 @@ std::string numberText(double value, int precision) {
     return stream.str();
 }
 
-std::string arrayText(const stage::ValueVector& vector, int depth);
-std::string dictionaryText(const stage::ValueMap& map, int depth);
-
-// The text of one entry; nothing for null and for a nested container that
-// writes nothing.
-std::optional<std::string> valueText(const stage::Value& value, int depth) {
-    using Type = stage::Value::Type;
-    std::string written;
-    switch (value.getType()) {
-    case Type::Integer: return value.asString();
-    case Type::Float: return numberText(value.asFloat(), 7);
-    case Type::Double: return numberText(value.asDouble(), 16);
-    case Type::Boolean: return std::string(value.asBool() ? "true" : "false");
-    case Type::String: return "\"" + convert_string(value.asString()) + "\"";
-    case Type::Vector: written = arrayText(value.asValueVector(), depth + 1); break;
-    case Type::Map: written = dictionaryText(value.asValueMap(), depth + 1); break;
-    case Type::Null: break;
-    }
-    if (written.empty()) {
-        return std::nullopt;
-    }
-    return written;
+// printf's text of one number.
+template <typename Number>
+std::string printed(const char* format, Number value) {
+    const int length = std::snprintf(nullptr, 0, format, value);
+    std::string text(static_cast<size_t>(std::max(length, 0)), '\0');
+    std::snprintf(text.data(), text.size() + 1, format, value);
+    return text;
 }
+
+std::string quoted(const std::string& text) {
+    return "\"" + convert_string(text) + "\"";
+}
+
+// The text of one entry of an engine value or of a boxed container; nothing
+// for what is not written (null, an object of another class, a nested
+// container that writes nothing).
+std::optional<std::string> entryText(const stage::Value& value, int depth);
+std::optional<std::string> entryText(const stage::RefPtr<stage::Ref>& object, int depth);
 
 // "{}" or "[]" when empty; the empty text when no entry was written.
 template <class Container, class Entry>
@@ -207,19 +203,71 @@ std::string containerText(const Container& container, int depth, char open, char
     return result;
 }
 
-std::string arrayText(const stage::ValueVector& vector, int depth) {
-    return containerText(vector, depth, '[', ']', [depth](const stage::Value& value) {
-        const auto written = valueText(value, depth);
+template <class Elements>
+std::string arrayText(const Elements& array, int depth) {
+    return containerText(array, depth, '[', ']', [depth](const auto& element) {
+        const auto written = entryText(element, depth);
         return written ? *written + "," : std::string();
     });
 }
 
-std::string dictionaryText(const stage::ValueMap& map, int depth) {
-    return containerText(map, depth, '{', '}', [depth](const auto& entry) {
-        const auto written = valueText(entry.second, depth);
-        return written ? "\"" + convert_string(entry.first) + "\":" + *written + ","
-                       : std::string();
+// Keys are escaped as strings are, so that the text stays JSON.
+template <class Entries>
+std::string dictionaryText(const Entries& dictionary, int depth) {
+    return containerText(dictionary, depth, '{', '}', [depth](const auto& entry) {
+        const auto written = entryText(entry.second, depth);
+        return written ? quoted(entry.first) + ":" + *written + "," : std::string();
     });
+}
+
+std::optional<std::string> unlessEmpty(std::string text) {
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    return text;
+}
+
+std::optional<std::string> entryText(const stage::Value& value, int depth) {
+    using Type = stage::Value::Type;
+    switch (value.getType()) {
+    case Type::Integer: return value.asString();
+    case Type::Float: return numberText(value.asFloat(), 7);
+    case Type::Double: return numberText(value.asDouble(), 16);
+    case Type::Boolean: return std::string(value.asBool() ? "true" : "false");
+    case Type::String: return quoted(value.asString());
+    case Type::Vector: return unlessEmpty(arrayText(value.asValueVector(), depth + 1));
+    case Type::Map: return unlessEmpty(dictionaryText(value.asValueMap(), depth + 1));
+    case Type::Null: break;
+    }
+    return std::nullopt;
+}
+
+// Boxed numbers as printf writes them: "%d" for integers, "%f" for floats
+// and doubles.
+std::optional<std::string> entryText(const stage::RefPtr<stage::Ref>& object, int depth) {
+    const stage::Ref* boxed = object.get();
+    if (const auto* integer = dynamic_cast<const stage::Integer*>(boxed)) {
+        return printed("%d", integer->getValue());
+    }
+    if (const auto* number = dynamic_cast<const stage::Float*>(boxed)) {
+        return printed("%f", static_cast<double>(number->getValue()));
+    }
+    if (const auto* number = dynamic_cast<const stage::Double*>(boxed)) {
+        return printed("%f", number->getValue());
+    }
+    if (const auto* flag = dynamic_cast<const stage::Bool*>(boxed)) {
+        return std::string(flag->getValue() ? "true" : "false");
+    }
+    if (const auto* text = dynamic_cast<const stage::String*>(boxed)) {
+        return quoted(text->getValue());
+    }
+    if (const auto* array = dynamic_cast<const stage::Array*>(boxed)) {
+        return unlessEmpty(arrayText(*array, depth + 1));
+    }
+    if (const auto* dictionary = dynamic_cast<const stage::Dictionary*>(boxed)) {
+        return unlessEmpty(dictionaryText(*dictionary, depth + 1));
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -299,6 +347,14 @@ std::string JSONUtils::JSONStringFromDictionary(const stage::ValueMap& map) cons
 
 std::string JSONUtils::JSONStringFromArray(const stage::ValueVector& vector) const {
     return arrayText(vector, 0);
+}
+
+std::string JSONUtils::JSONStringFromParamsDictionary(const stage::Dictionary& dictionary) const {
+    return dictionaryText(dictionary, 0);
+}
+
+std::string JSONUtils::JSONStringFromParamsArray(const stage::Array& array) const {
+    return arrayText(array, 0);
 }
 
 std::string convert_string(const std::string& text) {

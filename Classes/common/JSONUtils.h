@@ -10,6 +10,7 @@
 // deeper than MaxDepth is refused (a log line; null, false or empty). A
 // member of the wrong kind reads as the function's default.
 
+#include "stage/base/Boxed.h"
 #include "stage/base/Value.h"
 
 #include <rapidjson/document.h>
@@ -42,6 +43,12 @@ public:
     std::string JSONStringFromValue(const stage::Value& value) const;
     std::string JSONStringFromDictionary(const stage::ValueMap& map) const;
     std::string JSONStringFromArray(const stage::ValueVector& vector) const;
+    // The same for boxed containers (stage/base/Boxed.h): integers with "%d",
+    // floats and doubles with "%f", booleans as true or false, texts quoted
+    // and escaped with convert_string, nested arrays and dictionaries in
+    // turn; objects of other classes are left out.
+    std::string JSONStringFromParamsDictionary(const stage::Dictionary& dictionary) const;
+    std::string JSONStringFromParamsArray(const stage::Array& array) const;
 
 private:
     JSONUtils() = default;

@@ -4,6 +4,7 @@
 #include "components/DataIds.h"
 #include "engine/core/Description.hpp"
 #include "engine/thirteen/State.hpp"
+#include "enginetest/StandInController.hpp"
 #include "gui/core/ControllerManager.hpp"
 #include "gui/core/EventDispatcher.hpp"
 #include "gui/thirteen/CardPosition.hpp"
@@ -210,47 +211,22 @@ TEST_F(SeatTest, TheControllerAnswersTheSeatsRequests) {
     EXPECT_TRUE(controller().getCurrentState().isPassed(next->getPlayerIndex()));
 }
 
-// A controller of another game: every request of a Thirteen seat is refused.
-class OtherController : public engine::core::ControllerProtocol {
-public:
-    void newGame() override {}
-    void demoGame(Hands const&) override {}
-    void continueGame() override {}
-    void loadGame(mcts::detail::StateProtocolBase const&) override {}
-    void resume() override {}
-    void pause() override {}
-    bool isPaused() const override { return true; }
-    void undo() override {}
-    void redo() override {}
-    void step() override {}
-    bool canUndo() const override { return false; }
-    bool canRedo() const override { return false; }
-    bool canStep() const override { return false; }
-    void refresh() override {}
-    void assignCollections(Hands const&) override {}
-    mcts::detail::StateProtocolBase const& getCurrentState() const override { return state_; }
-    void processCommand(engine::core::detail::StateCommandProtocolBase const&) override {
-        ++commands;
-    }
-    bool canProcessCommand(engine::core::detail::StateCommandProtocolBase const&) const override {
-        return true;
-    }
-    void think(engine::SizeType, std::chrono::milliseconds, std::chrono::milliseconds) override {
-        ++commands;
-    }
-    int commands = 0;
-
-private:
-    engine::thirteen::State state_;
-};
+// A controller of another game, paused and taking any command: every
+// request of a Thirteen seat is refused all the same.
+std::unique_ptr<enginetest::StandInController> otherController() {
+    auto other = std::make_unique<enginetest::StandInController>();
+    other->paused = true;
+    other->acceptsCommands = true;
+    return other;
+}
 
 TEST_F(SeatTest, WithoutAThirteenControllerNothingIsAllowed) {
     auto player = seat(0);
     const auto cards = controller().getCurrentState().getCollection(0);
     for (const bool absent : {true, false}) {
         SCOPED_TRACE(absent ? "no controller" : "another kind of controller");
-        auto other = std::make_unique<OtherController>();
-        OtherController* installed = other.get();
+        auto other = otherController();
+        const enginetest::StandInController* installed = other.get();
         if (absent) {
             manager().resetController();
         } else {
@@ -268,6 +244,7 @@ TEST_F(SeatTest, WithoutAThirteenControllerNothingIsAllowed) {
         EXPECT_TRUE(log.contains("think is not allowed"));
         if (not absent) {
             EXPECT_EQ(installed->commands, 0);
+            EXPECT_EQ(installed->thoughts, 0);
         }
     }
 }

@@ -4,10 +4,9 @@
 
 #include "stage/base/Ref.h"
 #include "stage/render/Image.h"
+#include "stagetest/Pictures.h"
 
-#include <cstdlib>
 #include <gtest/gtest.h>
-#include <jpeglib.h>
 #include <string>
 #include <vector>
 
@@ -22,29 +21,8 @@ inline std::string pngBytes(int width = 4, int height = 2) {
 }
 
 inline std::string jpegBytes() {
-    jpeg_compress_struct info;
-    jpeg_error_mgr errors;
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &buffer, &size);
-    info.image_width = 8;
-    info.image_height = 8;
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_start_compress(&info, TRUE);
-    std::vector<uint8_t> row(8 * 3, 120);
-    while (info.next_scanline < info.image_height) {
-        JSAMPROW rows[] = {row.data()};
-        jpeg_write_scanlines(&info, rows, 1);
-    }
-    jpeg_finish_compress(&info);
-    std::string bytes(reinterpret_cast<const char*>(buffer), size);
-    jpeg_destroy_compress(&info);
-    std::free(buffer);
-    return bytes;
+    const std::vector<uint8_t> jpeg = stagetest::jpegBytes(8, 8);
+    return {jpeg.begin(), jpeg.end()};
 }
 
 } // namespace configtest

@@ -1,7 +1,11 @@
 #include "common/JSONUtils.h"
+#include "stage/base/Boxed.h"
 #include "stage/base/Log.h"
+#include "stage/scene/Node.h"
 
 #include <gtest/gtest.h>
+#include <initializer_list>
+#include <utility>
 
 namespace {
 
@@ -143,6 +147,94 @@ TEST(JSONUtilsWrite, WrittenTextReadsBack) {
     EXPECT_EQ(json().valueFromString(json().JSONStringFromDictionary(map)), Value(map));
     EXPECT_EQ(json().stringFromJSON(parsed(R"({ "a" : [1, 2] })")), R"({"a":[1,2]})");
     EXPECT_EQ(json().stringFromJSON(rapidjson::Value()), "");
+}
+
+// Boxed containers, built in a line: arrayOf({...}), dictionaryOf({{key, object}...}).
+stage::Array* arrayOf(std::initializer_list<stage::Ref*> objects) {
+    stage::Array* array = stage::Array::create();
+    for (stage::Ref* object : objects) {
+        array->addObject(object);
+    }
+    return array;
+}
+
+stage::Dictionary* dictionaryOf(
+    std::initializer_list<std::pair<const char*, stage::Ref*>> entries) {
+    stage::Dictionary* dictionary = stage::Dictionary::create();
+    for (const auto& [key, object] : entries) {
+        dictionary->setObject(object, key);
+    }
+    return dictionary;
+}
+
+stage::Integer* integer(int value) { return stage::Integer::create(value); }
+stage::String* text(const char* value) { return stage::String::create(value); }
+
+// The boxed writers: every number format and kind, the nesting, and the
+// trailing-comma rule that closes the text (or leaves it empty).
+TEST(JSONUtilsWrite, BoxedContainersInEveryKind) {
+    const struct {
+        const char* what;
+        stage::Ref* root; // an array or a dictionary
+        const char* expected;
+    } rows[] = {
+        {"an integer with %d", arrayOf({integer(-42)}), "[-42]"},
+        {"a float with %f", arrayOf({stage::Float::create(1.5f)}), "[1.500000]"},
+        {"a double with %f", arrayOf({stage::Double::create(0.1)}), "[0.100000]"},
+        {"%f keeps six places", arrayOf({stage::Double::create(1e-7)}), "[0.000000]"},
+        {"booleans", arrayOf({stage::Bool::create(true), stage::Bool::create(false)}),
+         "[true,false]"},
+        {"a text", dictionaryOf({{"name", text("Ann")}}), R"({"name":"Ann"})"},
+        {"a text and a key are escaped", dictionaryOf({{"k\"", text("say \"hi\"\n")}}),
+         R"({"k\u0022":"say \u0022hi\u0022\u000a"})"},
+        {"entries in key order", dictionaryOf({{"b", integer(2)}, {"a", integer(1)}}),
+         R"({"a":1,"b":2})"},
+        {"an array in a dictionary", dictionaryOf({{"list", arrayOf({integer(1), text("b")})}}),
+         R"({"list":[1,"b"]})"},
+        {"a dictionary in an array", arrayOf({dictionaryOf({{"k", integer(3)}}), integer(4)}),
+         R"([{"k":3},4])"},
+        {"empty containers", arrayOf({arrayOf({}), dictionaryOf({})}), "[[],{}]"},
+        {"an empty dictionary", dictionaryOf({}), "{}"},
+        {"an empty array", arrayOf({}), "[]"},
+        {"an object of another class is left out",
+         arrayOf({integer(1), stage::Array::create(), stage::Node::create(), integer(2)}),
+         "[1,[],2]"},
+        {"only what is left out: empty", dictionaryOf({{"node", stage::Node::create()}}), ""},
+        {"a nested container that writes nothing is left out",
+         dictionaryOf(
+             {{"inner", dictionaryOf({{"node", stage::Node::create()}})}, {"n", integer(5)}}),
+         R"({"n":5})"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        if (const auto* array = dynamic_cast<const stage::Array*>(row.root)) {
+            EXPECT_EQ(json().JSONStringFromParamsArray(*array), row.expected);
+        } else {
+            const auto* dictionary = dynamic_cast<const stage::Dictionary*>(row.root);
+            ASSERT_NE(dictionary, nullptr);
+            EXPECT_EQ(json().JSONStringFromParamsDictionary(*dictionary), row.expected);
+        }
+    }
+    stage::AutoreleasePool::getInstance().clear();
+}
+
+TEST(JSONUtilsWrite, BoxedTextReadsBackAndDeepNestingIsRefused) {
+    const stage::RefPtr<stage::Dictionary> written =
+        dictionaryOf({{"status", integer(1)}, {"message", text("a \"quoted\"\ttext")},
+                      {"list", arrayOf({integer(1), text("b")})}});
+    EXPECT_EQ(json().valueFromString(json().JSONStringFromParamsDictionary(*written)),
+              Value(ValueMap{{"status", 1},
+                             {"message", "a \"quoted\"\ttext"},
+                             {"list", ValueVector{1, "b"}}}));
+
+    stage::RefPtr<stage::Array> deep = arrayOf({integer(1)});
+    for (int level = 0; level < 200; ++level) {
+        deep = arrayOf({deep.get()});
+    }
+    stage::LogCapture log;
+    EXPECT_EQ(json().JSONStringFromParamsArray(*deep), "");
+    EXPECT_TRUE(log.contains("nested deeper"));
+    stage::AutoreleasePool::getInstance().clear();
 }
 
 TEST(JSONUtilsInstance, IsMadeOnFirstUseAndCanBeDestroyed) {

@@ -10,8 +10,12 @@
 #include "components/BuildKeys.h"
 #include "components/DataIds.h"
 #include "components/FileCipher.h"
+#include "components/Preferences.h"
+#include "config/WebService.h"
 #include "interfaces/launch-scene/LaunchScene.h"
 #include "resources/ShippedResources.h"
+#include "services/NullAds.h"
+#include "services/NullAudio.h"
 #include "services/ServiceLocator.h"
 #include "stage/audio/AudioRecorder.h"
 #include "stage/base/Log.h"
@@ -22,10 +26,15 @@
 #include "stage/scene/Director.h"
 #include "stage/scene/Scene.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -79,6 +88,161 @@ TEST(StartupSheets, LoadedUpToTheFirstMissing) {
     fs::remove_all(folder);
 }
 
+// The process-wide store is made before its handler, which it makes when it
+// is initialised, and both go at exit after everything made later: the
+// handler must still find the data layer's registry when it leaves. The
+// process that exits is a fresh one, in which nothing else ran before.
+TEST(StartupExitDeathTest, TheStoreLeavesTheDataLayerCleanlyAtExit) {
+    EXPECT_EXIT(
+        {
+            std::string pattern = (fs::temp_directory_path() / "startup-exit-XXXXXX").string();
+            if (::mkdtemp(pattern.data()) == nullptr) {
+                std::exit(2);
+            }
+            stage::FileUtils::getInstance().setWritablePath(pattern + "/");
+            kartoval::Preferences::getInstance().initialize();
+            ux::set<data::LaunchesInfo>(ux::get<data::LaunchesInfo>() + 1);
+            fs::remove_all(pattern);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+// The launch effects in the order the real calls made them. Each effect is
+// read from the subsystem it changes (never from the shell's own step
+// names): the values some calls leave are looked at every time the shell
+// reports a step and once after the launch, and the calls that can be
+// heard (the two counter writes, the configuration request) are noted as
+// they happen. Two effects first seen at one look are noted together, so a
+// step moved next to another one cannot pass unnoticed.
+class LaunchOrder {
+public:
+    LaunchOrder() {
+        counterWrites_.setCallback([this](unsigned id, const std::string&, const std::string&) {
+            if (id == data::LaunchesInfo::Id) {
+                note("launches raised");
+            } else if (id == data::LaunchesSinceInterstitialInfo::Id) {
+                note("launches since the interstitial raised");
+            }
+        });
+    }
+
+    // The configuration request computes its code when it is sent.
+    kartoval::WebService::RequestCode requestCodeNoting() {
+        return [this](const kartoval::WebService::RequestFields& fields) {
+            note("remote config");
+            return kartoval::WebService::defaultRequestCode(fields);
+        };
+    }
+
+    void look() {
+        std::string seen;
+        for (const auto& [effect, done] : probes_) {
+            if (!isNoted(effect) && done()) {
+                seen += (seen.empty() ? "" : " + ") + std::string(effect);
+            }
+        }
+        if (!seen.empty()) {
+            order_.push_back(seen);
+        }
+    }
+
+    const std::vector<std::string>& order() const { return order_; }
+
+private:
+    using Probe = std::pair<const char*, std::function<bool()>>;
+
+    void note(const std::string& effect) {
+        if (!isNoted(effect)) {
+            order_.push_back(effect);
+        }
+    }
+    bool isNoted(const std::string& effect) const {
+        return std::any_of(order_.begin(), order_.end(), [&](const std::string& noted) {
+            return noted == effect || noted.find(effect + " + ") == 0 ||
+                   noted.find(" + " + effect) != std::string::npos;
+        });
+    }
+
+    static stage::Director& director() { return stage::Director::getInstance(); }
+    static stage::FileUtils& files() { return stage::FileUtils::getInstance(); }
+    template <typename StandIn, typename Service>
+    static bool isStandIn(Service* service) {
+        return dynamic_cast<StandIn*>(service) != nullptr;
+    }
+
+    ux::DataHandler counterWrites_{ux::DataHandler::LowestPriority};
+    std::vector<std::string> order_;
+    const std::vector<Probe> probes_{
+        {"keys",
+         [] {
+             return kartoval::FileCipher::getInstance().scramblesSave();
+         }},
+        {"view",
+         [] {
+             return director().getView() != nullptr;
+         }},
+        {"frame interval",
+         [] {
+             return director().getAnimationInterval() == AppShell::FrameInterval;
+         }},
+        {"stored values",
+         [] {
+             std::string text;
+             return ux::detail::get0(data::LaunchesInfo::Id, "", text);
+         }},
+        {"rating",
+         [] {
+             return kartoval::AppRateManager::getInstance().isInitialized();
+         }},
+        // An empty slot answers with a silent stand-in.
+        {"audio",
+         [] {
+             return !isStandIn<kartoval::NullAudio>(kartoval::ServiceLocator::getAudio());
+         }},
+        {"admob",
+         [] {
+             return !isStandIn<kartoval::NullAds>(kartoval::ServiceLocator::getAllAds().at(0));
+         }},
+        {"video ads",
+         [] {
+             return !isStandIn<kartoval::NullAds>(kartoval::ServiceLocator::getAllAds().at(1));
+         }},
+        {"design resolution",
+         [] {
+             return director().getDesignResolution() == stage::Size(480, 320);
+         }},
+        {"content scale",
+         [] {
+             return director().getContentScaleFactor() == 2.0f;
+         }},
+        {"search paths",
+         [] {
+             const auto paths = files().getSearchPaths();
+             return !paths.empty() && paths.back() == "Resources-main/iphonehd";
+         }},
+        {"resolution order",
+         [] {
+             return files().getResolutionOrder() ==
+                    std::vector<std::string>{"iphonehd", "resources-iphonehd"};
+         }},
+        {"languages",
+         [] {
+             return kartoval::LanguageSwitcher::getInstance().getText(kartoval::Language::English,
+                                                                      "app_rate_decline") !=
+                    kartoval::LanguageSwitcher::MissingText;
+         }},
+        {"sprite sheets",
+         [] {
+             return stage::SpriteFrameCache::getInstance().size() > 0;
+         }},
+        {"launch scene",
+         [] {
+             return director().getRunningScene() != nullptr;
+         }},
+    };
+};
+
 class Startup : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -91,87 +255,51 @@ protected:
         stage::Application::getInstance().setViewFactory([](const std::string&) -> stage::View* {
             return stage::OffscreenView::create({960, 640});
         });
+        // Not the launch's own value, so that setting it can be seen.
+        stage::Director::getInstance().setAnimationInterval(1.0 / 30);
         recorder = new stage::AudioRecorder();
+        order = new LaunchOrder();
+        kartoval::WebService::gI()->setRequestCode(order->requestCodeNoting());
         shell = new AppShell(AppShell::Options{.plainPackage = true});
-        shell->setStepObserver([](const std::string& step) { steps.push_back(sample(step)); });
+        shell->setStepObserver([](const std::string&) { order->look(); });
         stage::LogCapture capture;
         shell->prepareSurface();
         launched = shell->launch();
         log = capture.lines();
         stage::Director::getInstance().runFrame(1.0f / 60);
+        order->look();
+        kartoval::WebService::gI()->setRequestCode(nullptr);
     }
     static void TearDownTestSuite() {
         stage::Director::getInstance().end();
         stage::Director::getInstance().runFrame(1.0f / 60);
         kartoval::ServiceLocator::deregisterAudio();
         kartoval::ServiceLocator::deregisterAds();
+        delete order;
         delete recorder;
         std::error_code error;
         fs::remove_all(writable, error);
     }
 
-    // What a step finds done when it starts.
-    struct Sample {
-        std::string step;
-        bool savesScrambled;
-        bool hasView;
-        unsigned launches;
-        unsigned sinceInterstitial;
-        bool audio;
-        bool rating;
-        std::string lastSearchPath;
-        float contentScale;
-    };
-    static Sample sample(const std::string& step) {
-        const auto paths = stage::FileUtils::getInstance().getSearchPaths();
-        return {step,
-                kartoval::FileCipher::getInstance().scramblesSave(),
-                stage::Director::getInstance().getView() != nullptr,
-                ux::get<data::LaunchesInfo>(),
-                ux::get<data::LaunchesSinceInterstitialInfo>(),
-                kartoval::ServiceLocator::getAudio() != nullptr,
-                kartoval::AppRateManager::getInstance().isInitialized(),
-                paths.empty() ? "" : paths.back(),
-                stage::Director::getInstance().getContentScaleFactor()};
-    }
-    static const Sample& at(const std::string& step) {
-        for (const Sample& each : steps) {
-            if (each.step == step) {
-                return each;
-            }
-        }
-        static const Sample none{};
-        ADD_FAILURE() << "no step " << step;
-        return none;
-    }
-
     static inline std::string writable;
     static inline stage::AudioRecorder* recorder = nullptr;
+    static inline LaunchOrder* order = nullptr;
     static inline AppShell* shell = nullptr;
-    static inline std::vector<Sample> steps;
     static inline std::vector<std::string> log;
     static inline bool launched = false;
 };
 
 TEST_F(Startup, StepsRunInTheirOrder) {
     ASSERT_TRUE(launched);
-    std::vector<std::string> names;
-    for (const Sample& each : steps) {
-        names.push_back(each.step);
-    }
-    EXPECT_EQ(names, AppShell::launchStepNames());
-    EXPECT_TRUE(at("view").savesScrambled) << "the keys come first";
-    EXPECT_TRUE(at("frame interval").hasView);
-    // Both counters are raised once, before the rating manager runs.
-    EXPECT_EQ(at("launch counters").launches, 0u);
-    EXPECT_EQ(at("rating").launches, 1u);
-    EXPECT_EQ(at("rating").sinceInterstitial, 1u);
-    EXPECT_FALSE(at("rating").rating);
-    EXPECT_TRUE(at("audio").rating);
-    EXPECT_TRUE(at("admob").audio);
-    // Package 1 for a 960 x 640 frame: its path after the fixed ones.
-    EXPECT_EQ(at("resolution order").lastSearchPath, "Resources-main/iphonehd");
-    EXPECT_EQ(at("search paths").contentScale, 2.0f);
+    EXPECT_EQ(order->order(),
+              (std::vector<std::string>{
+                  "keys", "view", "frame interval", "stored values", "launches raised",
+                  "launches since the interstitial raised", "rating", "audio", "admob", "video ads",
+                  "design resolution", "content scale", "search paths", "resolution order",
+                  "languages", "sprite sheets", "remote config", "launch scene"}));
+    // The first launch: each counter raised once, from nothing.
+    EXPECT_EQ(ux::get<data::LaunchesInfo>(), 1u);
+    EXPECT_EQ(ux::get<data::LaunchesSinceInterstitialInfo>(), 1u);
     EXPECT_EQ(stage::Director::getInstance().getAnimationInterval(), AppShell::FrameInterval);
     EXPECT_EQ(kartoval::ServiceLocator::getAllAds().size(), 2u);
 }

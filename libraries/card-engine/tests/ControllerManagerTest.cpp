@@ -1,5 +1,6 @@
 #include "gui/core/ControllerManager.hpp"
 
+#include "enginetest/StandInController.hpp"
 #include "gui/core/ControllerListenerProtocol.hpp"
 #include "gui/core/ControllerProtocol.hpp"
 #include "gui/thirteen/CardPlayerProtocol.hpp"
@@ -15,35 +16,13 @@ using engine::core::ControllerManager;
 using engine::core::ControllerProtocol;
 
 // A controller that only reports what the manager holds when it is destroyed.
-class ProbeController : public ControllerProtocol {
+class ProbeController : public enginetest::StandInController {
 public:
     explicit ProbeController(std::vector<ControllerProtocol const*>* activeAtDestruction)
         : activeAtDestruction_(activeAtDestruction) {}
     ~ProbeController() override {
         activeAtDestruction_->push_back(ControllerManager::getInstance().getController().get());
     }
-
-    void newGame() override {}
-    void demoGame(Hands const&) override {}
-    void continueGame() override {}
-    void loadGame(mcts::detail::StateProtocolBase const&) override {}
-    void resume() override {}
-    void pause() override {}
-    bool isPaused() const override { return false; }
-    void undo() override {}
-    void redo() override {}
-    void step() override {}
-    bool canUndo() const override { return false; }
-    bool canRedo() const override { return false; }
-    bool canStep() const override { return false; }
-    void refresh() override {}
-    void assignCollections(Hands const&) override {}
-    mcts::detail::StateProtocolBase const& getCurrentState() const override { std::abort(); }
-    void processCommand(engine::core::detail::StateCommandProtocolBase const&) override {}
-    bool canProcessCommand(engine::core::detail::StateCommandProtocolBase const&) const override {
-        return false;
-    }
-    void think(engine::SizeType, std::chrono::milliseconds, std::chrono::milliseconds) override {}
 
 private:
     std::vector<ControllerProtocol const*>* activeAtDestruction_;

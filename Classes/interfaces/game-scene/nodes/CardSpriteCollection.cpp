@@ -149,12 +149,9 @@ void CardSpriteCollection::removeCard(Card card) {
     }
     CardSprite* sprite = *shown;
     collection_.erase(card);
-    // The pool holds it from here on; taking it out first keeps it alive.
-    sprite->retain();
-    removeChild(sprite, false);
     CardSprite::recycleSprite(sprite);
+    removeChild(sprite, false);
     removeCardSprite(sprite);
-    sprite->release();
 }
 
 void CardSpriteCollection::removeCardSprite(CardSprite* sprite) {

@@ -11,6 +11,7 @@
 #include "stage/network/HttpClient.h"
 #include "stage/scene/Director.h"
 #include "stagetest/LoopbackServer.h"
+#include "stagetest/MainThreadWait.h"
 
 #include <chrono>
 #include <filesystem>
@@ -24,19 +25,7 @@ using stagetest::HttpReply;
 
 constexpr uint64_t Tick = 1700000000123456ull;
 
-// Runs the main-thread queue until `done` holds; false after 20 s.
-template <typename Done>
-bool pumpUntil(Done done) {
-    const auto deadline = std::chrono::steady_clock::now() + 20s;
-    while (!done()) {
-        stage::MainThreadQueue::getInstance().runPending();
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(1ms);
-    }
-    return true;
-}
+using stagetest::pumpUntil;
 
 HttpReply reply(int status, std::string body) {
     HttpReply answer;

@@ -4,6 +4,7 @@
 #include "stage/render/Image.h"
 #include "stage/render/Texture.h"
 #include "stage/render/TextureCache.h"
+#include "stagetest/Pictures.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -11,7 +12,6 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
-#include <jpeglib.h>
 #include <png.h>
 #include <string>
 #include <sys/resource.h>
@@ -38,34 +38,9 @@ std::vector<uint8_t> pngBytes(int width, int height) {
     return image->encodePng();
 }
 
+// Red pictures, so that the decoded colour can be told.
 std::vector<uint8_t> jpegBytes(int width, int height) {
-    jpeg_compress_struct info;
-    jpeg_error_mgr errors;
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &buffer, &size);
-    info.image_width = static_cast<JDIMENSION>(width);
-    info.image_height = static_cast<JDIMENSION>(height);
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 95, TRUE);
-    jpeg_start_compress(&info, TRUE);
-    std::vector<uint8_t> row(static_cast<size_t>(width) * 3, 0);
-    for (int x = 0; x < width; ++x) {
-        row[x * 3] = 250; // red
-    }
-    while (info.next_scanline < info.image_height) {
-        JSAMPROW rows[] = {row.data()};
-        jpeg_write_scanlines(&info, rows, 1);
-    }
-    jpeg_finish_compress(&info);
-    std::vector<uint8_t> bytes(buffer, buffer + size);
-    jpeg_destroy_compress(&info);
-    std::free(buffer);
-    return bytes;
+    return stagetest::jpegBytes(width, height, {250, 0, 0});
 }
 
 TEST(Image, PngRoundTripKeepsEveryPixel) {

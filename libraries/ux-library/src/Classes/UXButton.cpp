@@ -340,11 +340,14 @@ void ButtonEx::onTouchEnded(stage::Touch* touch, stage::Event* event) {
 }
 
 void ButtonEx::setTouchCallback(stage::ui::TouchEventType type, TouchCallback callback) {
-    // The button, not retained: the listener is the button's own.
-    setTouchListener([this, type, callback = std::move(callback)](
-                         stage::Ref*, stage::ui::TouchEventType happened) {
-        if (happened == type && callback) {
-            callback(currentTouch_, currentEvent_);
+    // The touch is read from the sender, never from a captured button: a
+    // clone copies the listener, and it must hear its own touches, not those
+    // of the button it was copied from (which may be gone by then).
+    setTouchListener([type, callback = std::move(callback)](stage::Ref* sender,
+                                                            stage::ui::TouchEventType happened) {
+        auto* button = dynamic_cast<ButtonEx*>(sender);
+        if (happened == type && callback && button) {
+            callback(button->currentTouch_, button->currentEvent_);
         }
     });
 }

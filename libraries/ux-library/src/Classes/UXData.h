@@ -7,9 +7,10 @@
 //     ux::set<BestScore>(1200, 2u);                 // the key "___2"
 //     ux::getAndSet<Money>([](long long& m) { m += 500; });
 //
-// A read that no handler answers, or whose stored text is not a value of the
-// type, gives the descriptor's default and a log line: the stored texts come
-// from the save file, which is outside input. Exceptions thrown by the
+// A read that no handler answers (and that leaves no text behind), or whose
+// stored text is not a value of the type, gives the descriptor's default and
+// a log line: the stored texts come from the save file, which is outside
+// input. A text that a handler left without answering is read as the value. Exceptions thrown by the
 // handlers' own callbacks reach the caller.
 
 #include "UXDataHandler.h"
@@ -32,7 +33,9 @@ template <typename Info, typename Traits = DataTraits<typename Info::ValueType>,
 typename Info::ValueType get(const Keys&... keys) {
     const std::string key = Format::createKey(keys...);
     std::string text;
-    if (!detail::get0(Info::Id, key, text)) {
+    // A handler may write the text and still not answer: what it left is
+    // read, as the next handler would have read it.
+    if (!detail::get0(Info::Id, key, text) && text.empty()) {
         detail::logUnansweredRead(Info::Id, key);
         return Info::defaultValue();
     }

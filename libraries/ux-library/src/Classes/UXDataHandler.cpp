@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <new>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -36,9 +37,15 @@ struct Registry {
     void applyDeferredChanges();
 };
 
+// Built and destroyed by DataRegistryLifetime (the header), never on first
+// use: a registry made on first use would go at exit before the handlers of
+// objects made earlier, which then unregister into freed memory.
+alignas(Registry) unsigned char registryStorage[sizeof(Registry)];
+// Constant-initialised, so it is 0 before any dynamic initialisation runs.
+int registryHolders = 0;
+
 Registry& registry() {
-    static Registry instance;
-    return instance;
+    return *std::launder(reinterpret_cast<Registry*>(registryStorage));
 }
 
 class Depth {
@@ -145,6 +152,22 @@ void unregisterHandler(int priority, DataHandler* handler) {
 }
 
 } // namespace
+
+namespace detail {
+
+DataRegistryLifetime::DataRegistryLifetime() {
+    if (registryHolders++ == 0) {
+        new (registryStorage) Registry();
+    }
+}
+
+DataRegistryLifetime::~DataRegistryLifetime() {
+    if (--registryHolders == 0) {
+        registry().~Registry();
+    }
+}
+
+} // namespace detail
 
 DataHandler::DataHandler(int priority) : priority_(priority) {
     registerHandler(priority_, this);

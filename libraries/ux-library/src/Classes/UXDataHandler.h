@@ -51,6 +51,20 @@ private:
 
 namespace detail {
 
+// The registry of handlers lives from static initialisation until after the
+// last handler has gone: every source that includes this header holds one
+// of these (made before anything of that source can make a handler), and
+// the last one to go destroys the registry. So a handler owned by any
+// object, whenever that object was made, leaves a registry that is there.
+class DataRegistryLifetime {
+public:
+    DataRegistryLifetime();
+    ~DataRegistryLifetime();
+    DataRegistryLifetime(const DataRegistryLifetime&) = delete;
+    DataRegistryLifetime& operator=(const DataRegistryLifetime&) = delete;
+};
+static const DataRegistryLifetime dataRegistryLifetime;
+
 // The untyped dispatch under the typed front of UXData.h.
 void set0(unsigned dataId, const std::string& key, const std::string& value);
 // True when a load callback answered. The text travels from one handler to

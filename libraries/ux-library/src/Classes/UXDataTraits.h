@@ -8,8 +8,11 @@
 // converts its command arguments with the same `load`. Further value types
 // plug in as further specialisations with the same two operations.
 
+#include <cerrno>
 #include <charconv>
 #include <climits>
+#include <cmath>
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -34,6 +37,29 @@ struct IntegerDataTraits {
     static T load(const std::string& text) { return Parse(text, nullptr, 10); }
     static std::string store(T value) { return std::to_string(value); }
 };
+
+// The standard string-to-float parse (leading blanks skipped, the rest after
+// the number ignored), except that a value below the normal range is read as
+// the value it is: the standard conversions throw on those although they
+// are stored ("1e-40"). Only a text without a number, or one that overflows
+// or underflows to zero, throws.
+template <typename T, T (*Parse)(const char*, char**)>
+T loadFloatingPoint(const std::string& text, const char* name) {
+    const char* begin = text.c_str();
+    char* end = nullptr;
+    const int savedErrno = errno;
+    errno = 0;
+    const T value = Parse(begin, &end);
+    const bool outOfRange = errno == ERANGE && (value == 0 || std::isinf(value));
+    errno = savedErrno;
+    if (end == begin) {
+        throw std::invalid_argument(name);
+    }
+    if (outOfRange) {
+        throw std::out_of_range(name);
+    }
+    return value;
+}
 
 // Shortest text that reads back as the same value.
 template <typename T>
@@ -71,13 +97,17 @@ struct DataTraits<unsigned int> {
 
 template <>
 struct DataTraits<float> {
-    static float load(const std::string& text) { return std::stof(text); }
+    static float load(const std::string& text) {
+        return detail::loadFloatingPoint<float, std::strtof>(text, "stof");
+    }
     static std::string store(float value) { return detail::storeFloatingPoint(value); }
 };
 
 template <>
 struct DataTraits<double> {
-    static double load(const std::string& text) { return std::stod(text); }
+    static double load(const std::string& text) {
+        return detail::loadFloatingPoint<double, std::strtod>(text, "stod");
+    }
     static std::string store(double value) { return detail::storeFloatingPoint(value); }
 };
 

@@ -6,6 +6,8 @@
 #include "stage/scene/Scene.h"
 #include "stage/scheduler/Scheduler.h"
 
+#include <vector>
+
 namespace ux::dialog {
 namespace {
 
@@ -35,6 +37,14 @@ void DialogManager::scheduleUpdate() {
 
 void DialogManager::updateTree() {
     std::erase_if(trees_, [](const auto& entry) { return entry.first->getReferenceCount() == 1; });
+    // A recovery may open the next dialog, whose callbacks may ask for trees.
+    std::vector<DialogTree*> trees;
+    for (const auto& [scene, tree] : trees_) {
+        trees.push_back(tree.get());
+    }
+    for (DialogTree* tree : trees) {
+        tree->recoverDetachedDialogs();
+    }
 }
 
 DialogTree* DialogManager::getTree(stage::Scene* scene) {

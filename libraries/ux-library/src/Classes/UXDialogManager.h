@@ -40,7 +40,8 @@ public:
     DialogTree* getTree(stage::Scene* scene);
     size_t getTreeCount() const { return trees_.size(); }
 
-    // Drops the trees of scenes that only the manager still holds.
+    // Drops the trees of scenes that only the manager still holds, and lets
+    // the others recover from dialogs that left their scene.
     void updateTree();
 
 private:

@@ -163,6 +163,7 @@ stage::Node* DialogTree::getRunningNode() const {
 void DialogTree::lock(Dialog* dialog, CommandType type) {
     lockingDialog_ = dialog;
     lockingType_ = type;
+    ++transition_;
 }
 
 void DialogTree::unlock(Dialog*) {
@@ -180,6 +181,10 @@ bool DialogTree::pushCommand(Command command) {
 bool DialogTree::processCommandQueue() {
     if (isLocked()) {
         return false;
+    }
+    if (scene_ && scene_->isRunning()) {
+        // Nothing may open on a container that left the scene.
+        dropDetachedDialogs();
     }
     for (size_t i = 0; i < commandQueue_.size(); ++i) {
         // A copy: starting a command runs callbacks that may queue more.
@@ -226,13 +231,41 @@ bool DialogTree::processPopCommand(Dialog* dialog, unsigned level) {
 
 std::shared_ptr<ScopeGuard> DialogTree::makeTransitionEnd() {
     std::weak_ptr<DialogTree*> tree = self_;
-    return std::make_shared<ScopeGuard>([tree] {
+    const uint64_t transition = transition_;
+    return std::make_shared<ScopeGuard>([tree, transition] {
         if (auto alive = tree.lock()) {
-            (*alive)->dropDetachedDialogs();
-            (*alive)->unlock(nullptr);
-            (*alive)->processCommandQueue();
+            (*alive)->endTransition(transition);
         }
     });
+}
+
+void DialogTree::endTransition(uint64_t transition) {
+    if (!isLocked() || transition != transition_) {
+        return;
+    }
+    dropDetachedDialogs();
+    unlock(nullptr);
+    processCommandQueue();
+}
+
+void DialogTree::recoverDetachedDialogs() {
+    if (!scene_ || !scene_->isRunning()) {
+        return; // a scene that does not run has nothing running in it
+    }
+    if (isLocked()) {
+        const Guard* locking = findGuard(lockingDialog_);
+        if (!locking || locking->container->isRunning()) {
+            return;
+        }
+        // Ends the transition as a clean-up of the container would have.
+        const uint64_t transition = transition_;
+        lockingDialog_->getActionNode()->stopAllActions();
+        endTransition(transition);
+        return;
+    }
+    if (!guards_.empty() && !guards_.back().container->isRunning()) {
+        processCommandQueue();
+    }
 }
 
 void DialogTree::pushDialogImmediately(Dialog* dialog, unsigned) {
@@ -292,16 +325,17 @@ void DialogTree::finishPop(Dialog* dialog) {
     dropStalePops(dialog);
 }
 
-// A dialog whose container the game took out of the scene while its
-// transition ran never finishes: let go of it (and of those above it) and
-// wake what its push paused, so the scene does not stay paused for ever.
+// A dialog whose container the game took out of the scene never finishes
+// its transition and can never be closed: let go of it (and of those above
+// it) and wake what its push paused, so the scene does not stay paused for
+// ever.
 void DialogTree::dropDetachedDialogs() {
     while (!guards_.empty() && !guards_.back().container->isRunning()) {
         const Guard gone = std::move(guards_.back());
         guards_.pop_back();
         --currentLevel_;
         stage::logAt(stage::LogLevel::Warning,
-                     "dialog tree: dialog %p left the scene before its transition ended",
+                     "dialog tree: dialog %p left the scene without closing; it is let go",
                      static_cast<void*>(gone.dialog));
         resumeAllDialog(getRunningNode(), gone.dialog, gone.pausedBelow);
     }

@@ -93,6 +93,13 @@ public:
     void pushDialogImmediately(Dialog* dialog, unsigned level);
     void popDialogImmediately(Dialog* dialog);
 
+    // Lets go of dialogs whose containers left the running scene, however
+    // they left (with or without clean-up, during a transition or while
+    // open), wakes what they paused and goes on with the queue. Run by the
+    // manager every frame; a container removed without clean-up is paused,
+    // so its transition would never end on its own.
+    void recoverDetachedDialogs();
+
     // Forgets everything without touching the scene graph.
     void reset();
 
@@ -104,14 +111,18 @@ private:
     void finishPop(Dialog* dialog);
     void dropStalePops(const Dialog* dialog);
     void dropDetachedDialogs();
-    // The function that ends a transition: unlocks and runs the next command,
-    // unless the tree is gone by then.
+    // The function that ends the transition just locked: unlocks and runs
+    // the next command, unless the tree is gone or that transition was
+    // ended already.
     std::shared_ptr<ScopeGuard> makeTransitionEnd();
+    void endTransition(uint64_t transition);
 
     int currentLevel_ = 0;
     stage::Scene* scene_;
     Dialog* lockingDialog_ = nullptr;
     CommandType lockingType_ = CommandType::Push;
+    // Counts the transitions, so that a late end never unlocks a newer one.
+    uint64_t transition_ = 0;
     std::vector<Command> commandQueue_;
     std::vector<Guard> guards_;
     uint64_t nextSerial_ = 0;

@@ -34,6 +34,20 @@ public:
     // The product as last built; builds nothing.
     const stage::Mat4& getHsvMatrix() const { return hsvMatrix_; }
 
+    // What the next updateMatrix rebuilds: the matrix of each setting that
+    // changed since the last one, and the product when any did.
+    struct Rebuilds {
+        bool hue = false;
+        bool saturation = false;
+        bool brightness = false;
+        bool contrast = false;
+        bool product = false;
+        bool operator==(const Rebuilds&) const = default;
+    };
+    Rebuilds pendingRebuilds() const {
+        return {hueDirty_, saturationDirty_, brightnessDirty_, contrastDirty_, matrixDirty_};
+    }
+
     void updateHueMatrix();
     void updateSaturationMatrix();
     void updateBrightnessMatrix();

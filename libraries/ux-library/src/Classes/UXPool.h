@@ -60,6 +60,9 @@ public:
         if (!instance || isFree(instance)) {
             return;
         }
+        // The handed-out list may hold the last reference (its user let the
+        // instance go before pushing it): keep it alive across the move.
+        stage::RefPtr<T> kept(instance);
         auto handed = std::find(handedOut_.begin(), handedOut_.end(), instance);
         if (handed != handedOut_.end()) {
             handedOut_.erase(handed);
@@ -67,16 +70,15 @@ public:
         if (recycle && recycler_) {
             recycler_(instance);
         }
-        free_.emplace_back(instance);
+        free_.push_back(std::move(kept));
     }
 
     // Takes back, recycled, every handed-out instance the check finds unused.
     void check_for_unused_instances() {
         std::vector<stage::RefPtr<T>> unused;
-        auto kept = std::stable_partition(handedOut_.begin(), handedOut_.end(),
-                                          [this](const stage::RefPtr<T>& instance) {
-                                              return !unusedCheck_(instance.get());
-                                          });
+        auto kept = std::stable_partition(
+            handedOut_.begin(), handedOut_.end(),
+            [this](const stage::RefPtr<T>& instance) { return !unusedCheck_(instance.get()); });
         std::move(kept, handedOut_.end(), std::back_inserter(unused));
         handedOut_.erase(kept, handedOut_.end());
         for (const stage::RefPtr<T>& instance : unused) {

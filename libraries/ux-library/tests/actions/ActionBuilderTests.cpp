@@ -96,11 +96,19 @@ TEST_F(ActionBuilderTest, SpawnLastsAsLongAsItsLongestStepAndCallsAtTheStart) {
     EXPECT_EQ(journal.entries, (std::vector<std::string>{"start", "short", "long"}));
 }
 
+// The null step is left out with the toolkit's check message; the steps
+// around it still run, in order.
 TEST_F(ActionBuilderTest, NullStepIsRefusedAndLogged) {
     stage::LogCapture log;
-    ux::Sequence* sequence = ux::Sequence::create()->then(static_cast<stage::FiniteTimeAction*>(nullptr));
+    ux::Sequence* sequence = ux::Sequence::create()
+                                 ->then([&] { journal.add("before"); })
+                                 ->then(static_cast<stage::FiniteTimeAction*>(nullptr))
+                                 ->then([&] { journal.add("after"); });
+    EXPECT_TRUE(log.contains("Assert failed: A null step."));
     EXPECT_EQ(sequence->getDuration(), 0);
-    EXPECT_FALSE(log.lines().empty());
+    node->runAction(sequence);
+    runFrames(1);
+    EXPECT_EQ(journal.entries, (std::vector<std::string>{"before", "after"}));
 }
 
 TEST_F(ActionBuilderTest, RelativeMovesAddUp) {

@@ -2,7 +2,18 @@
 
 #include <array>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <vector>
+
+namespace ux {
+
+// How a failed comparison shows what the next update would rebuild.
+std::ostream& operator<<(std::ostream& out, const HsvProtocol::Rebuilds& r) {
+    return out << "hue " << r.hue << ", saturation " << r.saturation << ", brightness "
+               << r.brightness << ", contrast " << r.contrast << ", product " << r.product;
+}
+
+} // namespace ux
 
 namespace {
 
@@ -24,16 +35,7 @@ float luminance(Rgb c) {
     return 0.3086f * c[0] + 0.6094f * c[1] + 0.082f * c[2];
 }
 
-// A protocol that counts its rebuilds of the product.
-class CountingHsv : public ux::HsvProtocol {
-public:
-    void updateMatrix() override {
-        const stage::Mat4 before = getHsvMatrix();
-        HsvProtocol::updateMatrix();
-        rebuilt += getHsvMatrix() == before ? 0 : 1;
-    }
-    int rebuilt = 0;
-};
+using Rebuilds = ux::HsvProtocol::Rebuilds;
 
 TEST(HsvMatrix, FreshSettingsGiveTheIdentity) {
     ux::HsvProtocol hsv;
@@ -102,27 +104,36 @@ TEST(HsvMatrix, TheProductAppliesHueSaturationBrightnessThenContrast) {
 }
 
 TEST(HsvMatrix, RebuildsOnlyWhatChanged) {
-    CountingHsv hsv;
+    ux::HsvProtocol hsv;
+    EXPECT_EQ(hsv.pendingRebuilds(), (Rebuilds{true, true, true, true, true}))
+        << "the first update builds everything";
     hsv.updateMatrix();
-    hsv.rebuilt = 0;
+    EXPECT_EQ(hsv.pendingRebuilds(), Rebuilds{});
     hsv.setSaturation(1);
     hsv.setBrightness(0);
-    hsv.updateMatrix();
-    EXPECT_EQ(hsv.rebuilt, 0) << "unchanged values mark nothing";
+    EXPECT_EQ(hsv.pendingRebuilds(), Rebuilds{}) << "unchanged values mark nothing";
 
     hsv.setSaturation(0);
+    EXPECT_EQ(hsv.pendingRebuilds(), (Rebuilds{.saturation = true, .product = true}));
     EXPECT_NEAR(hsv.getHsvMatrix().m[1], 0, 1e-6f) << "setters build nothing";
     hsv.setSaturation(1);
     hsv.setSaturation(0);
     hsv.updateMatrix();
-    EXPECT_EQ(hsv.rebuilt, 1);
+    EXPECT_EQ(hsv.pendingRebuilds(), Rebuilds{});
     EXPECT_NEAR(hsv.getHsvMatrix().m[1], 0.3086f, 1e-6f);
 
-    // Back to the old value before a draw: still rebuilt, and right.
+    // Away and back to the built value before a draw: the next update still
+    // rebuilds the saturation matrix and the product, and they are right.
     hsv.setSaturation(0.25f);
     hsv.setSaturation(0);
+    EXPECT_EQ(hsv.pendingRebuilds(), (Rebuilds{.saturation = true, .product = true}));
+    hsv.setContrast(0.5f);
     hsv.updateMatrix();
-    EXPECT_NEAR(hsv.getHsvMatrix().m[1], 0.3086f, 1e-6f);
+    EXPECT_EQ(hsv.pendingRebuilds(), Rebuilds{});
+    expectNear(through(hsv.getHsvMatrix(), {1, 0, 0}),
+               through(ux::createContrastMatrix(0.5f),
+                       through(ux::createSaturationMatrix(0), {1, 0, 0})),
+               1e-5f);
 }
 
 } // namespace

@@ -6,7 +6,9 @@
 #include "stage/base/Log.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <limits>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -119,6 +121,19 @@ TEST_F(DataLayer, TheTextTravelsFromOneHandlerToTheNext) {
         return true;
     });
     EXPECT_EQ(ux::get<Count>(), 75);
+}
+
+// No handler answers, but one left its text: that text is the value.
+TEST_F(DataLayer, TheTextAHandlerLeftIsReadWhenNoneAnswers) {
+    DataHandler scribbler(0);
+    scribbler.setCallback([](unsigned id, const std::string&, std::string& value) {
+        value = id == Name::Id ? "left" : "7";
+        return false;
+    });
+    EXPECT_EQ(ux::get<Count>(), 7);
+    EXPECT_EQ(ux::get<Name>(), "left");
+    EXPECT_EQ(ux::get<Chips>(), 7);
+    EXPECT_FALSE(log.contains("no handler answered"));
 }
 
 TEST_F(DataLayer, ANestedWriteReachesEveryHandlerBeforeTheOuterWalkGoesOn) {
@@ -271,6 +286,25 @@ TEST_F(DataLayer, HandlersThatComeAndGoWithinOneDispatchLeaveNoTrace) {
     EXPECT_EQ(journal, (std::vector<std::string>{"mover:save 3=2"}));
 }
 
+// An object made before the data layer is first used, which makes a handler
+// later, is destroyed at exit after everything made after it: its handler
+// must still find the registry when it leaves. The process that exits here
+// is a fresh one, in which nothing else has used the data layer yet.
+TEST(DataLayerExitDeathTest, AHandlerOfAnObjectMadeFirstLeavesCleanlyAtExit) {
+    EXPECT_EXIT(
+        {
+            struct Owner {
+                std::unique_ptr<DataHandler> handler;
+            };
+            static Owner owner;
+            owner.handler = std::make_unique<DataHandler>(0);
+            owner.handler->setCallback([](unsigned, const std::string&, const std::string&) {});
+            ux::set<Count>(1);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 TEST(DataTraits, IntegerParsesFollowTheStandardConversions) {
     EXPECT_EQ(ux::DataTraits<int>::load("12x"), 12);
     EXPECT_EQ(ux::DataTraits<int>::load("  -42"), -42);
@@ -297,14 +331,45 @@ TEST(DataTraits, OnlyExactlyOneIsTrue) {
     EXPECT_EQ(ux::DataTraits<bool>::store(false), "0");
 }
 
+// Values below the normal range included: they are stored ("1e-40") and
+// must read back.
 TEST(DataTraits, FloatingPointTextsReadBackTheSameValue) {
-    for (double value : {0.1, -2.5e-300, 1e300, 3.0}) {
+    for (double value : {0.1, -2.5e-300, 1e300, 3.0, 1e-310, -4.9e-324,
+                         std::numeric_limits<double>::denorm_min()}) {
+        SCOPED_TRACE(ux::DataTraits<double>::store(value));
         EXPECT_EQ(ux::DataTraits<double>::load(ux::DataTraits<double>::store(value)), value);
     }
-    for (float value : {0.1f, 16777217.0f, -1.5e-38f}) {
+    for (float value : {0.1f, 16777217.0f, -1.5e-38f, 1e-40f, -1e-45f,
+                        std::numeric_limits<float>::denorm_min()}) {
+        SCOPED_TRACE(ux::DataTraits<float>::store(value));
         EXPECT_EQ(ux::DataTraits<float>::load(ux::DataTraits<float>::store(value)), value);
     }
+    EXPECT_EQ(ux::DataTraits<float>::store(1e-40f), "1e-40");
     EXPECT_EQ(ux::DataTraits<std::string>::load(" as is "), " as is ");
+}
+
+// The standard string-to-float parse otherwise: blanks before, the rest after
+// the number ignored, a text without a number or beyond the type refused.
+TEST(DataTraits, FloatingPointParsesFollowTheStandardConversions) {
+    EXPECT_EQ(ux::DataTraits<double>::load("  2.5x"), 2.5);
+    EXPECT_EQ(ux::DataTraits<float>::load("-0.25 and more"), -0.25f);
+    EXPECT_EQ(ux::DataTraits<double>::load("0"), 0.0);
+    const struct {
+        const char* text;
+        bool invalid; // otherwise out of range
+    } refused[] = {{"", true}, {"abc", true}, {"  ", true}, {"1e999", false}, {"1e-999", false}};
+    for (const auto& row : refused) {
+        SCOPED_TRACE(row.text);
+        if (row.invalid) {
+            EXPECT_THROW(ux::DataTraits<double>::load(row.text), std::invalid_argument);
+            EXPECT_THROW(ux::DataTraits<float>::load(row.text), std::invalid_argument);
+        } else {
+            EXPECT_THROW(ux::DataTraits<double>::load(row.text), std::out_of_range);
+            EXPECT_THROW(ux::DataTraits<float>::load(row.text), std::out_of_range);
+        }
+    }
+    EXPECT_THROW(ux::DataTraits<float>::load("1e39"), std::out_of_range);
+    EXPECT_THROW(ux::DataTraits<float>::load("1e-50"), std::out_of_range);
 }
 
 } // namespace

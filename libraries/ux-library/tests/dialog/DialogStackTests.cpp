@@ -8,8 +8,10 @@
 #include "stage/base/Log.h"
 #include "stage/events/Event.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <stdexcept>
+#include <utility>
 
 namespace uxtest {
 namespace {
@@ -182,6 +184,56 @@ TEST_F(DialogTest, RemovingADialogDuringItsTransitionLeavesTheTreeUsable) {
     runFrames(1);
     EXPECT_FALSE(tree().isLocked());
     EXPECT_EQ(journal.entries.back(), "B did show");
+}
+
+// However a dialog's container leaves the scene (with or without clean-up,
+// by itself or by its parent), while it opens, while it is open or while it
+// closes, the tree lets go of it: the next dialog opens on the scene, and
+// what the lost dialog paused wakes up. Leaving without clean-up pauses the
+// container, so its transition would never end on its own.
+TEST_F(DialogTest, ADialogWhoseContainerLeavesTheSceneIsLetGoHoweverItLeaves) {
+    using Removal = std::function<void(stage::Node*)>;
+    const std::pair<const char*, Removal> ways[] = {
+        {"with clean-up", [](stage::Node* c) { c->removeFromParentAndCleanup(true); }},
+        {"without clean-up", [](stage::Node* c) { c->removeFromParentAndCleanup(false); }},
+        {"by its parent", [this](stage::Node* c) { scene->removeChild(c, false); }},
+        {"with all of its parent's children",
+         [this](stage::Node*) { scene->removeAllChildrenWithCleanup(false); }},
+    };
+    enum class When { Opening, Open, Closing };
+    for (const When when : {When::Opening, When::Open, When::Closing}) {
+        for (const auto& [how, remove] : ways) {
+            SCOPED_TRACE(std::string(how) + (when == When::Opening ? ", opening"
+                                             : when == When::Open  ? ", open"
+                                                                   : ", closing"));
+            JournalDialog* a = dialog("A");
+            a->addShowingTransition(stage::DelayTime::create(when == When::Opening ? 1 : 0));
+            a->addHidingTransition(stage::DelayTime::create(1));
+            a->show();
+            runFrames(when == When::Opening ? 2 : 1);
+            if (when == When::Closing) {
+                a->hide();
+                runFrames(2);
+            }
+            ASSERT_TRUE(scene->isPaused());
+            stage::LogCapture log;
+            remove(a->getContainer());
+            JournalDialog* b = dialog("B");
+            b->show();
+            runFrames(3);
+            EXPECT_FALSE(tree().isLocked());
+            EXPECT_EQ(tree().getLevel(), 1u);
+            EXPECT_EQ(tree().getTopDialog(), b);
+            EXPECT_EQ(b->getContainer()->getParent(), scene);
+            EXPECT_EQ(journal.entries.back(), "B did show");
+            EXPECT_TRUE(log.contains("left the scene without closing"));
+            b->hide();
+            runFrames(2);
+            EXPECT_EQ(tree().getLevel(), 0u);
+            EXPECT_FALSE(scene->isPaused()) << "what A paused is awake again";
+            journal.clear();
+        }
+    }
 }
 
 // What lies below the top dialog is paused, and only what its push paused

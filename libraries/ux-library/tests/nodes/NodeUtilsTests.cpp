@@ -206,6 +206,25 @@ TEST_F(PoolTest, PushTakesTheInstanceOutOfTheHandedOutList) {
     EXPECT_EQ(recycled, 1);
 }
 
+// The user takes the instance out of the scene after the frame's autorelease
+// and then pushes it: only the pool held it, and the push must not free it.
+TEST_F(PoolTest, APushOfAnInstanceOnlyThePoolHoldsKeepsItAlive) {
+    const stage::RefPtr<stage::Node> parent = stage::Node::create();
+    stage::Node* a = pool.pop();
+    a->setTag(7);
+    parent->addChild(a);
+    endFrame();
+    parent->removeChild(a, false);
+    ASSERT_EQ(a->getReferenceCount(), 1u) << "only the handed-out list holds it";
+    pool.push(a, true);
+    EXPECT_EQ(recycled, 1);
+    EXPECT_EQ(pool.freeCount(), 1u);
+    EXPECT_EQ(a->getReferenceCount(), 1u) << "the free queue holds it now";
+    EXPECT_EQ(pool.pop(), a);
+    EXPECT_EQ(a->getTag(), 7);
+    EXPECT_EQ(made, 1);
+}
+
 TEST_F(PoolTest, ManyPushesAndPopsKeepTheListsBounded) {
     for (int round = 0; round < 100; ++round) {
         stage::Node* node = pool.pop();

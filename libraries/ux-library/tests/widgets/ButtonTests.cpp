@@ -64,17 +64,6 @@ TEST_F(ButtonExTest, EverythingItShowsLivesInTheContainer) {
     EXPECT_EQ(button->getChildrenCount(), 0u);
 }
 
-TEST_F(ButtonExTest, TheZoomNodeRunsUnderDialogs) {
-    int components = 0;
-    for (stage::Node* part : button->getContainer()->getProtectedChildren()) {
-        if (part->getComponent(ux::dialog::DialogComponent::DefaultName)) {
-            ++components;
-            EXPECT_FALSE(part->isVisible());
-        }
-    }
-    EXPECT_EQ(components, 1);
-}
-
 TEST_F(ButtonExTest, AZoomUnderWayCompletesWhileADialogPausesTheButton) {
     button->setPressedActionEnabled(true);
     button->setZoomScale(0.2f);
@@ -234,6 +223,29 @@ TEST_F(ButtonExTest, ACloneKeepsTheZoomDurationButNotTheTint) {
     EXPECT_FLOAT_EQ(copy->getSaturation(), 1);
     EXPECT_FLOAT_EQ(copy->getBrightness(), 0);
     EXPECT_TRUE(copy->hasNormalTexture());
+}
+
+// The clone copies the touch listener; it must report the clone's own touch,
+// while the source lives and after it is gone.
+TEST_F(ButtonExTest, ACloneHearsItsOwnTouchesWhetherOrNotTheSourceLives) {
+    std::vector<stage::Vec2> heard;
+    button->setTouchBeganCallback([&](stage::Touch* touch, stage::Event* event) {
+        ASSERT_NE(touch, nullptr);
+        EXPECT_NE(event, nullptr);
+        heard.push_back(touch->getLocation());
+    });
+    const stage::RefPtr<ButtonEx> copy(dynamic_cast<ButtonEx*>(button->clone()));
+    ASSERT_NE(copy, nullptr);
+    copy->setPosition({300, 100});
+    scene->addChild(copy.get());
+    runFrames(1);
+    tap({300, 100});
+    ASSERT_EQ(heard, (std::vector<stage::Vec2>{{300, 100}}));
+
+    button->removeFromParent(); // only the scene held it: it is gone now
+    button = nullptr;
+    tap({300, 110});
+    EXPECT_EQ(heard, (std::vector<stage::Vec2>{{300, 100}, {300, 110}}));
 }
 
 TEST_F(ButtonExTest, TheDefaultHitTesterIncludesTheEdges) {

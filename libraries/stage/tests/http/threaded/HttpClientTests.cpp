@@ -2,6 +2,7 @@
 #include "stage/base/MainThreadQueue.h"
 #include "stage/network/HttpClient.h"
 #include "stagetest/LoopbackServer.h"
+#include "stagetest/MainThreadWait.h"
 
 #include <chrono>
 #include <gtest/gtest.h>
@@ -12,22 +13,8 @@ namespace {
 
 using namespace std::chrono_literals;
 using stagetest::LoopbackServer;
+using stagetest::pumpUntil;
 using stagetest::RefusingPort;
-
-// Runs the main-thread queue, as the director would each frame, until `done`
-// holds; false when it never does within a generous bound.
-template <typename Predicate>
-bool runFramesUntil(Predicate done) {
-    const auto deadline = std::chrono::steady_clock::now() + 60s;
-    while (!done()) {
-        stage::MainThreadQueue::getInstance().runPending();
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(1ms);
-    }
-    return true;
-}
 
 class Http : public ::testing::Test {
 protected:
@@ -40,7 +27,7 @@ protected:
             EXPECT_EQ(std::this_thread::get_id(), mainThread);
             response = answer;
         });
-        EXPECT_TRUE(runFramesUntil([&] { return response.has_value(); }));
+        EXPECT_TRUE(pumpUntil([&] { return response.has_value(); }));
         return response.value_or(stage::HttpResponse{});
     }
     stage::HttpResponse fetch(stage::HttpClient& client, const std::string& url) {
@@ -228,7 +215,7 @@ TEST_F(Http, ManyRequestsFromManyThreadsEachArriveOnce) {
     }
     // A request that hangs does not hold the others back.
     client.send({.url = server.url("/slow")}, [](const stage::HttpResponse&) {});
-    ASSERT_TRUE(runFramesUntil([&] { return answered == kThreads * kEach; }));
+    ASSERT_TRUE(pumpUntil([&] { return answered == kThreads * kEach; }));
     EXPECT_EQ(succeeded, kThreads * kEach);
 }
 
@@ -239,7 +226,7 @@ TEST_F(Http, DestroyingTheClientAbandonsWhatIsInFlight) {
         leaving.send({.url = server.url("/slow")},
                      [&](const stage::HttpResponse&) { called = true; });
         // Let the request reach the server before the client goes.
-        ASSERT_TRUE(runFramesUntil([&] { return !server.heads().empty(); }));
+        ASSERT_TRUE(pumpUntil([&] { return !server.heads().empty(); }));
     }
     stage::MainThreadQueue::getInstance().runPending();
     EXPECT_FALSE(called);

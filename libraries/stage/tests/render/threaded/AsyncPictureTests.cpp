@@ -7,8 +7,8 @@
 #include "stage/base/MainThreadQueue.h"
 #include "stage/render/SpriteFrameCache.h"
 #include "stage/render/TextureCache.h"
+#include "stagetest/MainThreadWait.h"
 
-#include <chrono>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
@@ -43,21 +43,6 @@ protected:
         GLTest::TearDown();
     }
 
-    // Runs the main-thread queue, as frames do, until the condition holds
-    // (within a bound generous enough for sanitizers).
-    template <class Condition>
-    static bool queueUntil(Condition condition) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                return false;
-            }
-            stage::MainThreadQueue::getInstance().runPending();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
-    }
-
     void writeSheet(const std::string& name) {
         folder.write(name + ".png", 8, 4, red);
         std::ofstream(folder.path() / (name + ".plist"))
@@ -79,7 +64,7 @@ TEST_F(AsyncPictureTest, TheTextureIsMadeOnTheMainThreadOnceTheDecodeIsDone) {
     Delivered delivered;
     cache.addImageAsync("card.png", delivered.callback());
     EXPECT_TRUE(cache.hasAsyncImages());
-    ASSERT_TRUE(queueUntil([&] { return !delivered.textures.empty(); }));
+    ASSERT_TRUE(stagetest::pumpUntil([&] { return !delivered.textures.empty(); }));
     ASSERT_EQ(delivered.textures.size(), 1u);
     ASSERT_NE(delivered.textures[0], nullptr);
     EXPECT_EQ(delivered.threads[0], std::this_thread::get_id());
@@ -119,7 +104,7 @@ TEST_F(AsyncPictureTest, MissingAndBrokenPicturesAreHandedOverAsNullWithALogLine
     EXPECT_EQ(missing.textures, std::vector<stage::Texture*>{nullptr}) << "at once";
     Delivered broken;
     cache.addImageAsync("text.png", broken.callback());
-    ASSERT_TRUE(queueUntil([&] { return !broken.textures.empty(); }));
+    ASSERT_TRUE(stagetest::pumpUntil([&] { return !broken.textures.empty(); }));
     EXPECT_EQ(broken.textures, std::vector<stage::Texture*>{nullptr});
     EXPECT_TRUE(log.contains("missing.png"));
     EXPECT_TRUE(log.contains("text.png"));
@@ -156,7 +141,7 @@ TEST_F(AsyncPictureTest, ASheetsFramesComeWithItsPictureOrAtOnceWhenOneIsAskedFo
     frames.removeSpriteFrames();
     cache.removeAllTextures();
     ASSERT_TRUE(frames.addSpriteFramesWithFileAsync("pack-0.plist"));
-    ASSERT_TRUE(queueUntil([&] { return !frames.hasAsyncSheets(); }));
+    ASSERT_TRUE(stagetest::pumpUntil([&] { return !frames.hasAsyncSheets(); }));
     EXPECT_EQ(frames.size(), 1u);
 }
 

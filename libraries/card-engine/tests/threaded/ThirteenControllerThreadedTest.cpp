@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -66,6 +67,9 @@ std::set<std::string> threadIds() {
 }
 
 TEST(ThirteenControllerThreaded, EveryDecisionOfATableRunsOnThreadsTheTableKeeps) {
+    // A runtime that starts a helper of its own with the first thread
+    // (ThreadSanitizer does) has it before the count starts.
+    std::thread([] {}).join();
     auto const before = threadIds();
     std::set<std::string> seen;
     {

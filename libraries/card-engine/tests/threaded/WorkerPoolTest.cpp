@@ -16,16 +16,31 @@ namespace {
 using engine::PooledTask;
 using engine::WorkerPool;
 
-// Holds a pool's thread until the test opens it.
+// Holds a pool's thread until the test opens it. The functions that pass
+// it hold it too, so that it outlives them.
 struct Gate {
     std::promise<void> release;
     std::shared_future<void> opened = release.get_future().share();
     std::atomic<bool> entered{false};
+    bool isOpen = false;
 
     void pass() {
         entered = true;
         opened.wait();
     }
+    void open() {
+        if (not isOpen) {
+            isOpen = true;
+            release.set_value();
+        }
+    }
+};
+
+// Opens the gate when the test ends however it ends, so that no thread of a
+// pool that is being destroyed waits at it.
+struct OpenAtExit {
+    std::shared_ptr<Gate> gate;
+    ~OpenAtExit() { gate->open(); }
 };
 
 TEST(WorkerPool, RunsEveryFunctionOnItsOwnThreadsAndNoOthers) {
@@ -69,50 +84,54 @@ TEST(WorkerPool, OneThreadRunsInPostingOrderAndHandsBackResults) {
 
 TEST(WorkerPool, DestructionRunsWhatIsStillQueuedThenJoins) {
     std::atomic<int> ran{0};
-    Gate gate;
     {
         WorkerPool pool(1);
-        pool.post([&gate] { gate.pass(); });
+        auto gate = std::make_shared<Gate>();
+        OpenAtExit const opener{gate};
+        pool.post([gate] { gate->pass(); });
         for (int task = 0; task < 4; ++task) {
             pool.post([&ran] { ++ran; });
         }
-        ASSERT_TRUE(test::eventually([&] { return gate.entered.load(); }));
+        ASSERT_TRUE(test::eventually([&] { return gate->entered.load(); }));
         EXPECT_EQ(ran.load(), 0);
-        gate.release.set_value();
+        gate->open();
     }
     EXPECT_EQ(ran.load(), 4);
 }
 
 TEST(WorkerPool, ADroppedFutureDoesNotWaitForItsFunction) {
     WorkerPool pool(1);
-    Gate gate; // goes first: a test that stops early leaves no thread at the gate
-    (void)pool.submit([&gate] { gate.pass(); });
-    ASSERT_TRUE(test::eventually([&] { return gate.entered.load(); }));
-    gate.release.set_value(); // still running when the future went: nothing waited
+    auto gate = std::make_shared<Gate>();
+    OpenAtExit const opener{gate};
+    (void)pool.submit([gate] { gate->pass(); });
+    ASSERT_TRUE(test::eventually([&] { return gate->entered.load(); }));
+    gate->open(); // still running when the future went: nothing waited
 }
 
 TEST(PooledTask, GetRunsTheFunctionHereWhenNoThreadOfThePoolHasStartedIt) {
     WorkerPool pool(1);
-    Gate gate; // goes first: a test that stops early leaves no thread at the gate
-    pool.post([&gate] { gate.pass(); }); // the pool's only thread is busy
-    ASSERT_TRUE(test::eventually([&] { return gate.entered.load(); }));
+    auto gate = std::make_shared<Gate>();
+    OpenAtExit const opener{gate};
+    pool.post([gate] { gate->pass(); }); // the pool's only thread is busy
+    ASSERT_TRUE(test::eventually([&] { return gate->entered.load(); }));
     PooledTask<std::thread::id> task(pool, [] { return std::this_thread::get_id(); });
     EXPECT_EQ(task.get(), std::this_thread::get_id());
-    gate.release.set_value(); // the pool then finds the task taken and skips it
+    gate->open(); // the pool then finds the task taken and skips it
 }
 
 TEST(PooledTask, GetWaitsForAFunctionThatAThreadOfThePoolRuns) {
-    WorkerPool pool(1);
-    Gate gate; // goes first: a test that stops early leaves no thread at the gate
     std::atomic<int> runs{0};
-    PooledTask<std::thread::id> task(pool, [&] {
+    WorkerPool pool(1);
+    auto gate = std::make_shared<Gate>();
+    OpenAtExit const opener{gate};
+    PooledTask<std::thread::id> task(pool, [&runs, gate] {
         ++runs;
-        gate.pass();
+        gate->pass();
         return std::this_thread::get_id();
     });
-    ASSERT_TRUE(test::eventually([&] { return gate.entered.load(); }));
+    ASSERT_TRUE(test::eventually([&] { return gate->entered.load(); }));
     auto taken = std::async(std::launch::async, [&task] { return task.get(); });
-    gate.release.set_value();
+    gate->open();
     EXPECT_NE(taken.get(), std::this_thread::get_id());
     EXPECT_EQ(runs.load(), 1);
 }

@@ -127,6 +127,9 @@ bool AppShell::applicationDidFinishLaunching() {
 
     step("stored values");
     Preferences::getInstance().initialize();
+    // What the launch writes (the counters, the rating state, ...) goes to
+    // the file in one replacement, when the launch ends.
+    Preferences::Batch launchWrites(Preferences::getInstance());
     step("launch counters");
     raiseCounter([] { return ux::get<data::LaunchesInfo>(); },
                  [](unsigned value) { ux::set<data::LaunchesInfo>(value); });
@@ -182,11 +185,16 @@ bool AppShell::applicationDidFinishLaunching() {
 }
 
 // Each trip counts once: a closing window may report focus loss and close.
+// Every trip waits for the save file, and in the background each write waits
+// for its replacement: a process there may be ended without a word, and the
+// app's exit comes this way too.
 void AppShell::applicationDidEnterBackground() {
+    Preferences::getInstance().waitForWrites();
     if (inBackground_) {
         return;
     }
     inBackground_ = true;
+    Preferences::getInstance().setWritesWaitedFor(true);
     stage::Director::getInstance().stopAnimation();
     if (AudioInterface* audio = ServiceLocator::getAudio()) {
         audio->pause();
@@ -198,6 +206,7 @@ void AppShell::applicationWillEnterForeground() {
         return;
     }
     inBackground_ = false;
+    Preferences::getInstance().setWritesWaitedFor(false);
     stage::Director::getInstance().startAnimation();
     if (AudioInterface* audio = ServiceLocator::getAudio()) {
         audio->resume();

@@ -3,7 +3,8 @@
 // The application object the platform calls: before the surface is made
 // (16-bit colour, depth 24, stencil 8), once at launch (the launch steps
 // below, in this order), and on each trip to the background and back (the
-// frame loop and the audio service stop and start again).
+// frame loop and the audio service stop and start again; going to the
+// background, and so the exit, waits until the save file holds every value).
 //
 // Launch steps, in order: the file layer's keys (from the build settings;
 // nothing logs them); the view ("Kartoval") and 60 frames a second; the
@@ -13,7 +14,8 @@
 // order of the art package; the language dictionaries; the sprite sheets
 // "pack-0", "pack-1", ... up to the first missing one (their pictures are
 // decoded on worker threads meanwhile); the remote configuration request;
-// the launch scene.
+// the launch scene. What the steps store reaches the save file in one
+// replacement, when the launch ends.
 
 #include "stage/platform/Application.h"
 

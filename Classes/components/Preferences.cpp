@@ -10,6 +10,7 @@
 
 #include <array>
 #include <chrono>
+#include <utility>
 
 namespace kartoval {
 namespace {
@@ -107,6 +108,21 @@ std::optional<long long> readNumber(Kind kind, const std::string& text) {
     }
 }
 
+// Why a stored text does not read as stored.
+enum class Problem { None, NotANumber, OutOfRange, BadTag };
+
+// The id and sub-key of a document key ("19___0": 19 and "___0"); nothing
+// for a key the store never reads.
+std::optional<std::pair<unsigned int, std::string>> splitDocumentKey(const std::string& key) {
+    const std::size_t digits = key.find_first_not_of("0123456789");
+    const std::string id = key.substr(0, digits);
+    if (id.empty() || id.size() > 2 || (id.size() > 1 && id[0] == '0')) {
+        return std::nullopt;
+    }
+    return std::make_pair(static_cast<unsigned int>(std::stoul(id)),
+                          digits == std::string::npos ? std::string() : key.substr(digits));
+}
+
 struct ShuffledSalts {
     std::string first;
     std::string second;
@@ -134,6 +150,78 @@ std::string repairUtf8(const std::string& text) {
 }
 
 constexpr const char* replacementCharacter = "\xEF\xBF\xBD";
+
+// An editor may add a newline, or a line end of another system.
+std::string withoutTrailingWhitespace(const std::string& text) {
+    const std::size_t end = text.find_last_not_of(" \t\r\n");
+    return end == std::string::npos ? std::string() : text.substr(0, end + 1);
+}
+
+// The tag must match the amount byte for byte.
+bool isTaggedAmount(const std::string& stored) {
+    const std::size_t underscore = stored.find('_');
+    if (underscore == std::string::npos) {
+        return false;
+    }
+    const std::string amount = stored.substr(0, underscore);
+    return Preferences::makeMoneyTag(amount) == stored.substr(underscore + 1) &&
+           readNumber(Kind::LongLong, amount).has_value();
+}
+
+// Whether the store writes the key: a stored id with no sub-key, or a
+// balance with a seat's.
+bool isWrittenKey(unsigned int dataId, const std::string& key) {
+    if (dataId == data::Money) {
+        return key.size() > 3 && key.starts_with("___") &&
+               key.find_first_not_of("0123456789", 3) == std::string::npos;
+    }
+    return key.empty();
+}
+
+// The stored values a check of a file finds, told in one log line however
+// many there are.
+struct Findings {
+    std::size_t count = 0;
+    std::string firstKey;
+
+    void add(const std::string& key) {
+        if (count++ == 0) {
+            firstKey = key.substr(0, 40);
+        }
+    }
+    void log(const char* file, const char* what) const {
+        if (count > 0) {
+            stage::logAt(stage::LogLevel::Warning,
+                         "Preferences: %s has %zu stored values that %s (the first is '%s')", file,
+                         count, what, firstKey.c_str());
+        }
+    }
+};
+
+// Parses the text, noting a top-level key that comes twice (the later one
+// would silently win): the store never writes one.
+json parseNotingRepeatedKeys(const std::string& text, bool& repeated) {
+    std::set<std::string> keys;
+    return json::parse(text, [&](int depth, json::parse_event_t event, json& parsed) {
+        if (depth == 1 && event == json::parse_event_t::key && parsed.is_string() &&
+            !keys.insert(parsed.get<std::string>()).second) {
+            repeated = true;
+        }
+        return true;
+    });
+}
+
+Problem problemOf(unsigned int dataId, const std::string& key, const std::string& stored) {
+    if (isUserMoney(dataId, key)) {
+        return isTaggedAmount(stored) ? Problem::None : Problem::BadTag;
+    }
+    const IdRule& rule = rules[dataId];
+    const std::optional<long long> number = readNumber(rule.kind, stored);
+    if (!number) {
+        return Problem::NotANumber;
+    }
+    return rule.largest != 0 && *number > rule.largest ? Problem::OutOfRange : Problem::None;
+}
 
 } // namespace
 
@@ -215,34 +303,31 @@ bool Preferences::onLoading(unsigned int dataId, const std::string& key, std::st
 std::string Preferences::answerStored(unsigned int dataId, const std::string& documentKey,
                                       const std::string& stored) {
     const IdRule& rule = rules[dataId];
-    const std::optional<long long> number = readNumber(rule.kind, stored);
-    if (!number) {
+    switch (problemOf(dataId, "", stored)) {
+    case Problem::NotANumber:
         reportOnce(documentKey, "is not a number of its kind");
         return rule.fallback ? rule.fallback : now();
-    }
-    if (rule.largest != 0 && *number > rule.largest) {
+    case Problem::OutOfRange:
         reportOnce(documentKey, "is out of range and read as the largest index");
         return std::to_string(rule.largest);
+    default:
+        return stored;
     }
-    return stored;
 }
 
-// The tag must match the amount byte for byte; anything else is the first
-// balance, and the stored text stays until the balance is written again.
+// A balance without its tag is the first balance, and the stored text stays
+// until the balance is written again.
 std::string Preferences::answerMoney(const json* value) {
     const std::string first = std::to_string(firstBalance);
     if (!value) {
         return first;
     }
     const std::string& stored = value->get_ref<const std::string&>();
-    const std::size_t underscore = stored.find('_');
-    const std::string amount = stored.substr(0, underscore);
-    if (underscore == std::string::npos || makeMoneyTag(amount) != stored.substr(underscore + 1) ||
-        !readNumber(Kind::LongLong, amount)) {
+    if (!isTaggedAmount(stored)) {
         reportOnce(std::to_string(data::Money) + userMoneyKey(), "has no valid tag");
         return first;
     }
-    return amount;
+    return stored.substr(0, stored.find('_'));
 }
 
 void Preferences::reportOnce(const std::string& documentKey, const char* problem) {
@@ -297,52 +382,120 @@ void Preferences::setGameData(const json& document) {
         return;
     }
     const std::string text = document.dump(-1, ' ', false, json::error_handler_t::replace);
-    saveFile().write(cipher_.getEncryptSave(text));
+    writer().submit(cipher_.getEncryptSave(text));
+    if (writesWaitedFor_) {
+        writer().waitForWrites();
+    }
 }
 
+SaveWriter& Preferences::writer() {
+    if (!writer_) {
+        SaveFile& file = saveFile();
+        writer_ = std::make_unique<SaveWriter>(
+            [&file](const std::string& text) { return file.write(text); });
+    }
+    return *writer_;
+}
+
+bool Preferences::waitForWrites() {
+    return writer_ ? writer_->waitForWrites() : true;
+}
+
+std::uint64_t Preferences::getReplacementCount() const {
+    return writer_ ? writer_->getSubmitted() : 0;
+}
+
+bool Preferences::takeValuesResetNotice() {
+    return std::exchange(valuesReset_, false);
+}
+
+// The current file when it reads clean; else the previous one when that
+// does (a kill between its two renames leaves no current file, and a damaged
+// current file loses at most its own change); else what either holds
+// readably, the rest at its defaults.
 void Preferences::ensureLoaded() {
     if (!dataJson_.is_null()) {
         return;
     }
-    const bool present = saveFile().exists();
-    std::optional<json> document = readDocument();
-    if (!document) {
-        if (present) {
-            saveFile().keepAsideBeforeWrite();
-        }
-        dataJson_ = json::object();
+    Examined current = examine(saveFile().readCurrent(), "the save file");
+    if (current.clean) {
+        dataJson_ = std::move(*current.document);
         return;
     }
-    dataJson_ = std::move(*document);
+    if (current.present) {
+        saveFile().keepAsideBeforeWrite();
+    }
+    Examined previous = examine(saveFile().readPrevious(), "the previous save file");
+    if (previous.clean) {
+        if (current.present) {
+            stage::logAt(stage::LogLevel::Warning,
+                         "Preferences: the previous save file is read instead; at most the last "
+                         "change is lost");
+        }
+        dataJson_ = std::move(*previous.document);
+        return;
+    }
+    valuesReset_ = current.present || previous.present;
+    Examined& readable = current.document ? current : previous;
+    if (readable.document) {
+        stage::logAt(stage::LogLevel::Warning,
+                     "Preferences: the values that cannot be read read as their defaults");
+        dataJson_ = std::move(*readable.document);
+        return;
+    }
+    if (valuesReset_) {
+        stage::logAt(stage::LogLevel::Error, "Preferences: every value reads as its default");
+    }
+    dataJson_ = json::object();
 }
 
-// The document of the file without the values that cannot be read; nothing
-// when there is no file or no document in it.
-std::optional<json> Preferences::readDocument() {
-    const std::string scrambled = saveFile().read();
-    if (scrambled.empty()) {
-        if (saveFile().exists()) {
-            stage::logAt(stage::LogLevel::Error,
-                         "Preferences: the save file is empty; every value reads as its default");
-        }
-        return std::nullopt;
+Preferences::Examined Preferences::examine(const SaveFile::Contents& contents, const char* name) {
+    using State = SaveFile::Contents::State;
+    Examined examined;
+    examined.present = contents.state != State::Missing;
+    if (contents.state == State::Unusable) {
+        stage::logAt(stage::LogLevel::Error, "Preferences: %s %s", name, contents.problem.c_str());
     }
+    if (contents.state != State::Read) {
+        return examined;
+    }
+    bool repaired = false;
+    bool repeated = false;
+    examined.document =
+        parseDocument(withoutTrailingWhitespace(contents.text), name, repaired, repeated);
+    if (examined.document) {
+        if (repeated) {
+            stage::logAt(stage::LogLevel::Warning, "Preferences: %s holds a key twice", name);
+        }
+        const std::size_t dropped = dropUnreadableValues(*examined.document, repaired, name);
+        const std::size_t misread = countMisreadValues(*examined.document, name);
+        examined.clean = !repaired && !repeated && dropped == 0 && misread == 0;
+    }
+    return examined;
+}
+
+// The file's document; nothing (logged) when the text does not unscramble,
+// parse or hold a JSON object.
+std::optional<json> Preferences::parseDocument(const std::string& scrambled, const char* name,
+                                               bool& repaired, bool& repeated) {
     const char* damage = nullptr;
     std::string text;
-    if (cipher_.scramblesSave() &&
-        (scrambled.size() % 2 != 0 || !FileCipher::isHexText(scrambled))) {
+    if (scrambled.empty()) {
+        damage = "is empty";
+    } else if (cipher_.scramblesSave() &&
+               (scrambled.size() % 2 != 0 || !FileCipher::isHexText(scrambled))) {
         damage = "does not unscramble";
     } else {
         text = cipher_.getDecryptSave(scrambled);
     }
-    bool repaired = false;
     json document;
     if (!damage) {
         try {
-            document = json::parse(text);
+            document = parseNotingRepeatedKeys(text, repeated);
         } catch (const json::exception&) {
             try {
-                document = json::parse(repairUtf8(text));
+                repeated = false;
+                document = parseNotingRepeatedKeys(repairUtf8(text), repeated);
                 repaired = true;
             } catch (const json::exception&) {
                 damage = "is not JSON";
@@ -353,20 +506,17 @@ std::optional<json> Preferences::readDocument() {
         damage = "is not a JSON object";
     }
     if (damage) {
-        stage::logAt(stage::LogLevel::Error,
-                     "Preferences: the save file %s; every value reads as its default", damage);
+        stage::logAt(stage::LogLevel::Error, "Preferences: %s %s", name, damage);
         return std::nullopt;
     }
-    dropUnreadableValues(document, repaired);
     return document;
 }
 
 // Values the app cannot have written (not a text, or text that was not
-// UTF-8) read as their defaults; the file is kept aside with them. One log
-// line, however many there are.
-void Preferences::dropUnreadableValues(json& document, bool textWasRepaired) {
-    std::size_t dropped = 0;
-    std::string firstKey;
+// UTF-8) go. One log line, however many there are.
+std::size_t Preferences::dropUnreadableValues(json& document, bool textWasRepaired,
+                                              const char* name) {
+    Findings dropped;
     for (auto entry = document.begin(); entry != document.end();) {
         const bool unreadable =
             !entry->is_string() ||
@@ -376,20 +526,31 @@ void Preferences::dropUnreadableValues(json& document, bool textWasRepaired) {
             ++entry;
             continue;
         }
-        if (dropped++ == 0) {
-            firstKey = entry.key().substr(0, 40);
-        }
+        dropped.add(entry.key());
         entry = document.erase(entry);
     }
-    if (dropped > 0) {
-        stage::logAt(stage::LogLevel::Warning,
-                     "Preferences: %zu stored values cannot be read (the first is '%s'); their "
-                     "defaults are used",
-                     dropped, firstKey.c_str());
+    dropped.log(name, "cannot be read");
+    return dropped.count;
+}
+
+// Keys the store does not write, and texts that do not read as their id's
+// kind (or the user's balance without its tag). They stay; each reads as its
+// default when it is read.
+std::size_t Preferences::countMisreadValues(const json& document, const char* name) {
+    Findings misread;
+    for (const auto& [documentKey, value] : document.items()) {
+        const auto split = splitDocumentKey(documentKey);
+        const bool readsAsStored =
+            split && split->first != data::DeveloperMode && isKnown(split->first) &&
+            isWrittenKey(split->first, split->second) &&
+            problemOf(split->first, split->second, value.get_ref<const std::string&>()) ==
+                Problem::None;
+        if (!readsAsStored) {
+            misread.add(documentKey);
+        }
     }
-    if (dropped > 0 || textWasRepaired) {
-        saveFile().keepAsideBeforeWrite();
-    }
+    misread.log(name, "do not read as stored");
+    return misread.count;
 }
 
 void Preferences::shuffleSalt(std::string& salt, std::mt19937& generator) {

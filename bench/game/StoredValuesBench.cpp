@@ -1,8 +1,10 @@
 // The stored values on this machine's disk: a typed read answered from the
-// document, the user's tagged balance, one write with the atomic replace
-// (temporary file, flush, rename, folder flush), the four writes of one move
-// of a count-card game one by one and in one batch, and the start-up load of a save file with 60 values
-// and a saved game.
+// document, the user's tagged balance, the main thread's cost of one write
+// (the replacement itself, temporary file, flush, two renames, folder flush,
+// runs on the store's writer thread), of the four writes of one move of a
+// count-card game one by one and in one batch, one write waited for until it
+// is durable, and the start-up load of a save file with 60 values and a
+// saved game.
 #include "UXData.h"
 #include "components/DataIds.h"
 #include "components/FileCipher.h"
@@ -10,10 +12,13 @@
 #include "engine/thirteen/StateBuilder.hpp"
 #include "stage/platform/FileUtils.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -82,6 +87,27 @@ private:
     std::unique_ptr<kartoval::Preferences> store_;
 };
 
+// Runs the work once per iteration and reports the main thread's time per
+// iteration: median, 99th percentile and slowest, in microseconds.
+template <typename Work>
+void timeEachOnTheMainThread(benchmark::State& state, Work work) {
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> micros;
+    micros.reserve(1 << 16);
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        work();
+        micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+    }
+    std::sort(micros.begin(), micros.end());
+    const auto at = [&](double share) {
+        return micros[std::min(micros.size() - 1, static_cast<std::size_t>(share * micros.size()))];
+    };
+    state.counters["p50_us"] = at(0.5);
+    state.counters["p99_us"] = at(0.99);
+    state.counters["max_us"] = micros.back();
+}
+
 void BM_TypedRead(benchmark::State& state) {
     SavedValues values;
     for (auto _ : state) {
@@ -101,22 +127,32 @@ BENCHMARK(BM_UserBalanceRead);
 void BM_WriteOneValue(benchmark::State& state) {
     SavedValues values;
     unsigned int wins = 0;
-    for (auto _ : state) {
-        ux::set<data::WinsInfo>(++wins);
-    }
+    timeEachOnTheMainThread(state, [&] { ux::set<data::WinsInfo>(++wins); });
 }
 BENCHMARK(BM_WriteOneValue)->Unit(benchmark::kMillisecond);
+
+// One write and the wait until the file holds it: the replacement's own
+// cost, which the main thread no longer pays per write.
+void BM_WriteOneValueUntilDurable(benchmark::State& state) {
+    SavedValues values;
+    unsigned int wins = 0;
+    timeEachOnTheMainThread(state, [&] {
+        ux::set<data::WinsInfo>(++wins);
+        values.store().waitForWrites();
+    });
+}
+BENCHMARK(BM_WriteOneValueUntilDurable)->Unit(benchmark::kMillisecond);
 
 // What one move of a count-card game writes: the saved game and its flag,
 // and the balances of the two seats whose points changed.
 void BM_WritesOfOneMove(benchmark::State& state) {
     SavedValues values;
     const kartoval::GameData game = gameUnderWay();
-    for (auto _ : state) {
+    timeEachOnTheMainThread(state, [&] {
         values.store().saveGame(PointMode::CountCard, game);
         ux::getAndSet<data::MoneyInfo>([](long long& chips) { chips -= 2000; }, 1u);
         ux::getAndSet<data::MoneyInfo>([](long long& chips) { chips += 2000; }, 0u);
-    }
+    });
 }
 BENCHMARK(BM_WritesOfOneMove)->Unit(benchmark::kMillisecond);
 
@@ -124,12 +160,12 @@ BENCHMARK(BM_WritesOfOneMove)->Unit(benchmark::kMillisecond);
 void BM_WritesOfOneMoveInOneBatch(benchmark::State& state) {
     SavedValues values;
     const kartoval::GameData game = gameUnderWay();
-    for (auto _ : state) {
+    timeEachOnTheMainThread(state, [&] {
         kartoval::Preferences::Batch move(values.store());
         values.store().saveGame(PointMode::CountCard, game);
         ux::getAndSet<data::MoneyInfo>([](long long& chips) { chips -= 2000; }, 1u);
         ux::getAndSet<data::MoneyInfo>([](long long& chips) { chips += 2000; }, 0u);
-    }
+    });
 }
 BENCHMARK(BM_WritesOfOneMoveInOneBatch)->Unit(benchmark::kMillisecond);
 

@@ -17,6 +17,8 @@ TEXTS = {
                                "Bạn có muốn bỏ ván không?",
                                "You have an unfinished game. Leaving it costs % chips. "
                                "Do you want to leave it?"),
+    "info_dialog_values_reset": ("Một phần dữ liệu đã lưu không đọc được và đã được đặt lại.",
+                                 "Some of your saved data could not be read and has been reset."),
     "received_money_with_amount": ("Chúc mừng! Bạn nhận được % chip.",
                                    "Well done! You received % chips."),
 

@@ -55,10 +55,10 @@ namespace kartoval {
 namespace {
 
 bool enteredOnce = false;
-const Preferences* heldGames = nullptr;
+Preferences* heldStore = nullptr;
 
-const Preferences& gamesStore() {
-    return heldGames ? *heldGames : Preferences::getInstance();
+Preferences& gamesStore() {
+    return heldStore ? *heldStore : Preferences::getInstance();
 }
 
 } // namespace
@@ -71,8 +71,8 @@ void HomeScene::resetFirstEntry() {
     enteredOnce = false;
 }
 
-void HomeScene::setPreferences(const Preferences* store) {
-    heldGames = store;
+void HomeScene::setPreferences(Preferences* store) {
+    heldStore = store;
 }
 
 stage::Scene* HomeScene::readScene() {
@@ -164,6 +164,7 @@ void HomeScene::onEnter() {
 void HomeScene::onEnterTransitionDidFinish() {
     SceneBase::onEnterTransitionDidFinish();
     showHeldRemotePrompt();
+    showValuesResetNotice();
     // One daily-reward dialog per entry: the open dialog holds the scene's
     // actions, so the last step may run only after the first dialog closed;
     // it opens none when the first step already did.
@@ -184,6 +185,17 @@ void HomeScene::onEnterTransitionDidFinish() {
         }
     }));
     showBannerOnFirstAds();
+}
+
+// Once, after a launch that found stored values it could not read.
+void HomeScene::showValuesResetNotice() {
+    if (!gamesStore().takeValuesResetNotice()) {
+        return;
+    }
+    if (InfoDialog* info = InfoDialog::openNode()) {
+        info->setContent(ValuesResetText)->addButton("info_dialog_ok", nullptr);
+        info->show(ux::dialog::Dialog::TopLevel);
+    }
 }
 
 void HomeScene::onExit() {

@@ -5,7 +5,8 @@
 // about an unfinished game), free chips for a rewarded video, and the daily
 // reward, and the drop-down menu. On every entry it offers the daily reward (one dialog at a time)
 // and the rating prompt, shows the banner, starts the music and handles a
-// fresh remote-configuration answer. Its body is the scene file
+// fresh remote-configuration answer; after a launch that had to reset stored
+// values it says so, once. Its body is the scene file
 // "home-scene/HomeScene"; it hides the developer console (SceneBase).
 //
 // Callbacks that outlive a press (a rewarded video's answer, an info
@@ -54,6 +55,8 @@ public:
     static constexpr long long FreeChipAmount = 20000;
     static constexpr long long PenaltyStakes = 10;
     static constexpr float PromoteSeconds = 3.0f;
+    // The notice after a launch that had to read stored values as defaults.
+    static constexpr const char* ValuesResetText = "info_dialog_values_reset";
 
     // Reads the scene file into a new scene and fades to it.
     static void openScene();
@@ -99,8 +102,9 @@ public:
     // The process-wide first-entry flag (tests start each case afresh).
     static bool hasEnteredOnce();
     static void resetFirstEntry();
-    // The store that knows of held games (tests hand in their own).
-    static void setPreferences(const Preferences* store);
+    // The store that knows of held games and of values it had to reset
+    // (tests hand in their own).
+    static void setPreferences(Preferences* store);
 
     stage::ui::Text* getMoneyLabel() const { return moneyLabel_; }
     stage::ui::Button* getPlayButton() const { return buttonPlayCasino_; }
@@ -120,6 +124,7 @@ public:
 
 private:
     void trackButton(const char* action) const;
+    void showValuesResetNotice();
     void onFreeChipVideoEnded(bool rewarded);
     void onStoredValue(unsigned dataId, const std::string& key, const std::string& value);
 

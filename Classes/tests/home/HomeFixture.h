@@ -13,6 +13,7 @@
 #include "common/AppRateManager.h"
 #include "common/WallClock.h"
 #include "components/DataIds.h"
+#include "components/Preferences.h"
 #include "dialogs/DialogsFixture.h"
 #include "interfaces/SceneBase.h"
 #include "interfaces/home-scene/HomeScene.h"
@@ -22,6 +23,8 @@
 #include "stage/scene/Director.h"
 #include "stage/scene/Scene.h"
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -101,6 +104,19 @@ protected:
         stage::Director::getInstance().replaceScene(scene);
         runFrames(3);
         return home;
+    }
+
+    // A new launch over a save file that does not read (and no file before
+    // it), which the home scene is to tell of; the damaged file lost the
+    // language, which is set again.
+    void launchOverADamagedFile(kartoval::Language language) {
+        store->waitForWrites(); // the files are the test's from here on
+        const std::string path = folder + kartoval::Preferences::SaveFileName;
+        std::filesystem::remove(path + ".previous");
+        std::ofstream(path) << "damaged";
+        launch();
+        kartoval::HomeScene::setPreferences(store.get());
+        switcher().changeLanguage(language);
     }
 
     static long long money() { return ux::get<kartoval::data::MoneyInfo>(0u); }

@@ -4,6 +4,7 @@
 // scene around a dialog, and disabled tables are grey.
 
 #include "HomeFixture.h"
+#include "common/InfoDialog.h"
 #include "interfaces/home-scene/layer/BettingDialog.h"
 #include "interfaces/home-scene/layer/DailyRewardDialog.h"
 #include "interfaces/home-scene/layer/MoneyDialog.h"
@@ -81,6 +82,13 @@ TEST_P(HomeSnapshot, HomeAndDialogs) {
     show(waiting.get());
     save("daily-reward-count-down");
     closeDialogs();
+}
+
+TEST_P(HomeSnapshot, TheNoticeAfterALaunchThatResetValues) {
+    launchOverADamagedFile(GetParam());
+    ASSERT_TRUE(enterHome());
+    save("values-reset-notice");
+    EXPECT_NE(topDialogAs<kartoval::InfoDialog>(), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, HomeSnapshot,

@@ -1,9 +1,11 @@
 // Start-up: the launch steps in their order, as a recording of what each step
 // finds done before it; the art packages as a table; the sprite-sheet loop;
-// the secrets kept out of the log; the background and foreground trips.
+// the secrets kept out of the log; the background and foreground trips; the
+// launch's writes in one replacement of the save file.
 // The whole launch runs once in this process, as it does in the app.
 
 #include "UXData.h"
+#include "UXDataHandler.h"
 #include "app/AppShell.h"
 #include "common/AppRateManager.h"
 #include "common/LanguageSwitcher.h"
@@ -29,9 +31,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
 #include <vector>
@@ -265,8 +270,12 @@ protected:
         shell = new AppShell(AppShell::Options{.plainPackage = true});
         shell->setStepObserver([](const std::string&) { order->look(); });
         stage::LogCapture capture;
+        ux::DataHandler writes(ux::DataHandler::LowestPriority);
+        writes.setCallback(
+            [](unsigned, const std::string&, const std::string&) { ++launchWrites; });
         shell->prepareSurface();
         launched = shell->launch();
+        launchReplacements = kartoval::Preferences::getInstance().getReplacementCount();
         log = capture.lines();
         stage::Director::getInstance().runFrame(1.0f / 60);
         order->look();
@@ -289,6 +298,16 @@ protected:
     static inline AppShell* shell = nullptr;
     static inline std::vector<std::string> log;
     static inline bool launched = false;
+    static inline int launchWrites = 0;
+    static inline std::uint64_t launchReplacements = 0;
+
+    // The save file's document as it is on disk now.
+    static nlohmann::json savedDocument() {
+        std::ifstream in(kartoval::Preferences::getInstance().getSaveFilePath(), std::ios::binary);
+        const std::string text{std::istreambuf_iterator<char>(in),
+                               std::istreambuf_iterator<char>()};
+        return nlohmann::json::parse(kartoval::FileCipher::getInstance().getDecryptSave(text));
+    }
 };
 
 TEST_F(Startup, StepsRunInTheirOrder) {
@@ -341,6 +360,30 @@ TEST_F(Startup, BackgroundPausesAndForegroundResumes) {
     }
     EXPECT_EQ(kinds, (std::vector<Kind>{Kind::PauseMusic, Kind::StopAllEffects, Kind::ResumeMusic}))
         << "one pause for two reports, then the resume";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Startup, TheLaunchStoresItsValuesInOneReplacementOfTheFile) {
+    EXPECT_GT(launchWrites, 1);
+    EXPECT_EQ(launchReplacements, 1u);
+    ASSERT_TRUE(kartoval::Preferences::getInstance().waitForWrites());
+    EXPECT_EQ(savedDocument().at("15"), "1");
+    EXPECT_EQ(savedDocument().at("29"), "1");
+}
+
+// A phone may end an app in the background without a word.
+TEST_F(Startup, GoingToTheBackgroundWaitsUntilTheFileHoldsEveryValue) {
+    for (unsigned int wins = 1; wins <= 20; ++wins) {
+        ux::set<data::WinsInfo>(wins);
+    }
+    shell->enterBackground();
+    EXPECT_EQ(savedDocument().at("6"), "20");
+    ux::set<data::WinsInfo>(21u); // a reward that comes while the app is away
+    EXPECT_EQ(savedDocument().at("6"), "21");
+    shell->enterForeground();
 }
 
 } // namespace

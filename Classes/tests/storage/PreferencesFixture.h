@@ -6,6 +6,7 @@
 #include "components/FileCipher.h"
 #include "components/Preferences.h"
 
+#include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
 
@@ -38,8 +39,18 @@ protected:
     std::string savePath() const { return writable() + kartoval::Preferences::SaveFileName; }
     std::string keptCopy(int number) const { return savePath() + ".damaged-" + std::to_string(number); }
 
+    // The save file's bytes once every write so far has landed.
+    std::string savedBytes() const {
+        store->waitForWrites();
+        return readFile(savePath());
+    }
+    // Whether the save file is there once every write so far has landed.
+    bool saveFileExists() const {
+        store->waitForWrites();
+        return std::filesystem::exists(savePath());
+    }
     // The save file's plain text, and the document in it.
-    std::string fileText() const { return cipher.getDecryptSave(readFile(savePath())); }
+    std::string fileText() const { return cipher.getDecryptSave(savedBytes()); }
     nlohmann::json fileDocument() const { return nlohmann::json::parse(fileText()); }
     // Writes a save file holding the text, scrambled as the app does.
     void writeSaveText(const std::string& text) const {

@@ -60,9 +60,9 @@ TEST_F(PreferencesTest, FirstLaunchReadsTheDefaultsAndWritesNothing) {
                             28u, 29u, 30u, 31u, 36u, 38u}) {
         EXPECT_EQ(readRaw(id), "0") << id;
     }
-    EXPECT_FALSE(std::filesystem::exists(savePath()));
+    EXPECT_FALSE(saveFileExists());
     ux::set<data::LaunchesInfo>(1u);
-    EXPECT_TRUE(std::filesystem::exists(savePath()));
+    EXPECT_TRUE(saveFileExists());
 }
 
 TEST_F(PreferencesTest, TheUserBalanceIsTaggedAndReadsBackAfterALaunch) {
@@ -133,7 +133,7 @@ TEST_F(PreferencesTest, AHandEditedBalanceReadsAsTheFirstBalanceUntilItIsWritten
 TEST_F(PreferencesTest, DeveloperModeLivesInMemoryOnly) {
     ux::set<data::DeveloperModeInfo>(true);
     EXPECT_TRUE(ux::get<data::DeveloperModeInfo>());
-    EXPECT_FALSE(std::filesystem::exists(savePath()));
+    EXPECT_FALSE(saveFileExists());
     ux::set<data::WinsInfo>(3u);
     EXPECT_FALSE(fileDocument().contains("12"));
     launch();
@@ -142,7 +142,7 @@ TEST_F(PreferencesTest, DeveloperModeLivesInMemoryOnly) {
 
 TEST_F(PreferencesTest, RefusedIdsAreLoggedAndNeverStored) {
     ux::set<data::WinsInfo>(3u);
-    const std::string before = readFile(savePath());
+    const std::string before = savedBytes();
     for (unsigned int id : {13u, 25u, 33u, 39u, 1000u}) {
         stage::LogCapture log;
         ux::detail::set0(id, "", "5");
@@ -152,7 +152,7 @@ TEST_F(PreferencesTest, RefusedIdsAreLoggedAndNeverStored) {
         EXPECT_EQ(text, "untouched");
         EXPECT_TRUE(log.contains("function:onLoading")) << id;
     }
-    EXPECT_EQ(readFile(savePath()), before);
+    EXPECT_EQ(savedBytes(), before);
 }
 
 TEST_F(PreferencesTest, EveryWriteHoldsTheWholeDocumentInByteOrder) {
@@ -163,7 +163,7 @@ TEST_F(PreferencesTest, EveryWriteHoldsTheWholeDocumentInByteOrder) {
     ux::set<data::MoneyInfo>(10, 3u);
     EXPECT_EQ(fileText(), R"({"0":"4","10":"0","16":"1","19___3":"10","2":"1"})");
     // The file is the scrambled text: two lower-case hex digits per byte.
-    const std::string raw = readFile(savePath());
+    const std::string raw = savedBytes();
     EXPECT_EQ(raw.size(), 2 * fileText().size());
     EXPECT_TRUE(isLowerHex(raw));
 }
@@ -221,6 +221,7 @@ TEST_F(PreferencesTest, AFailedWriteIsLoggedAndTheValuesStayInMemory) {
     launch();
     stage::LogCapture log;
     ux::set<data::WinsInfo>(5u);
+    EXPECT_FALSE(store->waitForWrites());
     EXPECT_TRUE(log.contains("the save file could not be written"));
     EXPECT_EQ(ux::get<data::WinsInfo>(), 5u);
     ux::set<data::LossesInfo>(6u);
@@ -230,7 +231,7 @@ TEST_F(PreferencesTest, AFailedWriteIsLoggedAndTheValuesStayInMemory) {
 
 TEST_F(PreferencesTest, ABatchReplacesTheFileOnceWhenItCloses) {
     ux::set<data::WinsInfo>(1u);
-    const std::string before = readFile(savePath());
+    const std::string before = savedBytes();
     {
         kartoval::Preferences::Batch move(*store);
         ux::set<data::WinsInfo>(2u);
@@ -239,7 +240,7 @@ TEST_F(PreferencesTest, ABatchReplacesTheFileOnceWhenItCloses) {
             ux::set<data::MoneyInfo>(100, 1u);
         }
         ux::set<data::MoneyInfo>(900, 0u);
-        EXPECT_EQ(readFile(savePath()), before); // nothing on disk yet
+        EXPECT_EQ(savedBytes(), before); // nothing on disk yet
         EXPECT_EQ(ux::get<data::WinsInfo>(), 2u);
         EXPECT_EQ(ux::get<data::MoneyInfo>(0u), 900);
     }
@@ -263,7 +264,7 @@ TEST_F(PreferencesTest, WithoutASaveKeyTheTextIsStoredAsItIs) {
     cipher.setKeys("", "", "");
     launch();
     ux::set<data::WinsInfo>(4u);
-    EXPECT_EQ(readFile(savePath()), R"({"6":"4"})");
+    EXPECT_EQ(savedBytes(), R"({"6":"4"})");
 }
 
 } // namespace

@@ -154,9 +154,9 @@ TEST_F(SavedGameTest, EachPointModeRoundTripsThroughTheEngineState) {
 
 TEST_F(SavedGameTest, ACasinoGameChangesNothingInTheFile) {
     ux::set<data::WinsInfo>(1u);
-    const std::string before = readFile(savePath());
+    const std::string before = savedBytes();
     store->saveGame(PointMode::Casino, makeGame(PointMode::Casino, {}, {0, 1, 2, 3}));
-    EXPECT_EQ(readFile(savePath()), before);
+    EXPECT_EQ(savedBytes(), before);
 }
 
 TEST_F(SavedGameTest, ACountCardGameIsStoredBeforeTheFlagIsRaised) {

@@ -151,7 +151,17 @@ void takeMode(int descriptor, const std::string& fullPath) {
     ::fchmod(descriptor, mode);
 }
 
-bool replaceFile(const uint8_t* bytes, size_t size, const std::string& fullPath) {
+// Renames the file that is about to be replaced to `previousPath`; a
+// missing file is nothing to keep.
+void keepPrevious(const std::string& fullPath, const std::string& previousPath) {
+    if (::rename(fullPath.c_str(), previousPath.c_str()) != 0 && errno != ENOENT) {
+        logAt(LogLevel::Warning, "FileUtils: cannot keep '%s' as '%s': %s; it is replaced",
+              fullPath.c_str(), previousPath.c_str(), std::strerror(errno));
+    }
+}
+
+bool replaceFile(const uint8_t* bytes, size_t size, const std::string& fullPath,
+                 const std::string* previousPath = nullptr) {
     const fs::path target(fullPath);
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
     std::error_code error;
@@ -176,6 +186,9 @@ bool replaceFile(const uint8_t* bytes, size_t size, const std::string& fullPath)
     takeMode(descriptor, fullPath);
     const bool written = writeAll(descriptor, bytes, size) && ::fsync(descriptor) == 0;
     const bool closed = ::close(descriptor) == 0;
+    if (written && closed && previousPath) {
+        keepPrevious(fullPath, *previousPath);
+    }
     const bool renamed = written && closed && ::rename(temporary.c_str(), fullPath.c_str()) == 0;
     const int failure = errno;
     if (!renamed) {
@@ -415,6 +428,12 @@ bool FileUtils::writeDataToFile(const std::vector<uint8_t>& data, const std::str
 
 bool FileUtils::writeStringToFile(const std::string& text, const std::string& fullPath) {
     return replaceFile(reinterpret_cast<const uint8_t*>(text.data()), text.size(), fullPath);
+}
+
+bool FileUtils::writeStringToFile(const std::string& text, const std::string& fullPath,
+                                  const std::string& previousPath) {
+    return replaceFile(reinterpret_cast<const uint8_t*>(text.data()), text.size(), fullPath,
+                       &previousPath);
 }
 
 void FileUtils::setDataDecoder(DataDecoder decoder) {

@@ -129,6 +129,28 @@ TEST_F(FilesTest, WritesReplaceTheWholeFileAndLeaveNoTemporaryBehind) {
     EXPECT_EQ(entries, 1u);
 }
 
+TEST_F(FilesTest, AReplacementCanKeepThePreviousFileBesideTheNewOne) {
+    const std::string folder = files().getWritablePath();
+    const std::string path = folder + "save.dx";
+    const std::string previous = folder + "save.dx.previous";
+    ASSERT_TRUE(files().writeStringToFile("one", path, previous));
+    EXPECT_FALSE(fs::exists(previous)) << "nothing was replaced";
+    ASSERT_TRUE(files().writeStringToFile("two", path, previous));
+    ASSERT_TRUE(files().writeStringToFile("three", path, previous));
+    EXPECT_EQ(files().getStringFromFile(path), "three");
+    EXPECT_EQ(files().getStringFromFile(previous), "two");
+
+    // A previous file that cannot be replaced (a folder with something in
+    // it) is left as it is; the replacement still happens.
+    fs::remove(previous);
+    fs::create_directories(previous + "/inside");
+    stage::LogCapture log;
+    ASSERT_TRUE(files().writeStringToFile("four", path, previous));
+    EXPECT_EQ(files().getStringFromFile(path), "four");
+    EXPECT_TRUE(fs::is_directory(previous + "/inside"));
+    EXPECT_TRUE(log.contains("cannot keep"));
+}
+
 // Files in a folder, by name.
 std::set<std::string> namesIn(const std::string& folder) {
     std::set<std::string> names;

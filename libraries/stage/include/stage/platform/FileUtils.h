@@ -71,6 +71,15 @@ public:
     // failure, with the old file untouched.
     bool writeDataToFile(const std::vector<uint8_t>& data, const std::string& fullPath);
     bool writeStringToFile(const std::string& text, const std::string& fullPath);
+    // The same replacement, keeping the file it replaces: once the new bytes
+    // are on disk, the old file is renamed to `previousPath` (same folder)
+    // and the new one renamed into its place, so that the folder holds the
+    // new file and the one before it. A crash between the two renames leaves
+    // no file at `fullPath` and the old one at `previousPath`. When the old
+    // file cannot be kept (logged) the replacement goes ahead without it.
+    // False (and logged) when the new file did not take its place.
+    bool writeStringToFile(const std::string& text, const std::string& fullPath,
+                           const std::string& previousPath);
 
     // Deciphers resource data after a read.
     using DataDecoder = std::function<void(std::vector<uint8_t>&)>;

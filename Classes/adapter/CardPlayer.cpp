@@ -88,6 +88,8 @@ void CardPlayer::onPointsChanged(unsigned int seat, float /*points*/, float chan
         long long balance = 0;
         ux::getAndSet<data::MoneyInfo>(
             [&](long long& stored) {
+                // A game in progress may take the balance below 0; the game
+                // over sets it back to 0, and labels never show a debt.
                 stored = addChips(stored, money);
                 balance = stored;
             },

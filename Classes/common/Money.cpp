@@ -79,6 +79,10 @@ std::string formatMoney(long long amount, bool showPlus) {
     return showPlus ? "+" + text : text;
 }
 
+std::string formatBalance(long long balance) {
+    return formatMoney(balance < 0 ? 0 : balance, false);
+}
+
 long long generateInitialMoney(long long stake) {
     std::uniform_int_distribution<int> factor(kSmallestFactor, kLargestFactor);
     long long chips = 0;

@@ -24,6 +24,10 @@ long long getBettingMoney(int index);
 // up to Q; amounts of 10^18 and more keep Q with more digits before it.
 // Negative amounts get "-"; with showPlus others get "+", and 0 is "±0".
 std::string formatMoney(long long amount, bool showPlus = false);
+// A chip balance as its labels show it: the short form, and never below 0
+// (the stored balance can be in the middle of a losing game, until the game
+// over sets it back to 0).
+std::string formatBalance(long long balance);
 
 // The stake times a whole number from 30 to 70, drawn from the shared random
 // generator; bounded to the range of long long.

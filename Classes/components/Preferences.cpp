@@ -230,7 +230,11 @@ Preferences& Preferences::getInstance() {
     return instance;
 }
 
-Preferences::Preferences(const FileCipher& cipher) : cipher_(cipher) {}
+Preferences::Preferences(const FileCipher& cipher) : cipher_(cipher) {
+    // Made before the store, the file layer is destroyed after it: the store's
+    // writer may still be replacing the file while the statics go at exit.
+    stage::FileUtils::getInstance();
+}
 
 Preferences::~Preferences() = default;
 

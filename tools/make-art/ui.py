@@ -412,20 +412,24 @@ def flag_en():
 # --- small pictures of the table -----------------------------------------------------------
 
 def indicator_arrow():
-    """A bold arrow pointing down; the seat shows it at 0.4 of its size."""
-    c = Canvas(80, 100)
-    points = [(26, 4), (54, 4), (54, 48), (74, 48), (40, 94), (6, 48), (26, 48)]
+    """A bold arrow pointing down; the seat shows it at 0.4 of its size, 24 x 28
+    points, standing over the play or pass button."""
+    c = Canvas(60, 70)
+
+    def scaled(points):
+        return [(x * 0.75, y * 0.7) for x, y in points]
+    points = scaled([(26, 4), (54, 4), (54, 48), (74, 48), (40, 94), (6, 48), (26, 48)])
 
     def shape(l):
         l.polygon(points, fill=WHITE)
     glow(c, shape, (255, 240, 150, 255), 3, 0.9)
     c.polygon(points, fill="#8a3c00")
-    inner = [(30, 8), (50, 8), (50, 52), (66, 52), (40, 87), (14, 52), (30, 52)]
+    inner = scaled([(30, 8), (50, 8), (50, 52), (66, 52), (40, 87), (14, 52), (30, 52)])
 
     def inner_shape(l):
         l.polygon(inner, fill=WHITE)
     gradient_shape(c, inner_shape, "#fff27a", "#f08a12")
-    c.polygon([(31, 9), (39, 9), (39, 52), (31, 52)], fill=(255, 255, 255, 90))
+    c.polygon(scaled([(31, 9), (39, 9), (39, 52), (31, 52)]), fill=(255, 255, 255, 90))
     return c.finish()
 
 
@@ -581,7 +585,8 @@ def row_background(user):
 
 
 def menu_panel():
-    return flat_panel(60, 60, 10, (14, 28, 58, 235), "#e1b453", 1.2)
+    # Opaque: the open menu lies over buttons whose bright texts would show through.
+    return flat_panel(60, 60, 10, (14, 28, 58, 255), "#e1b453", 1.2)
 
 
 def promotion_tab():
@@ -770,9 +775,9 @@ LOCALISED = {
     "btn-pass": ("BỎ LƯỢT", "PASS", "orange", 84, 34, None),
     "btn-playnow": ("CHƠI NGAY", "PLAY NOW", "gold", 170, 54, icon_cards),
     "btn-shop": ("CỬA HÀNG", "SHOP", "purple", 116, 40, icon_cart),
-    "btn-freechip": ("CHIP MIỄN PHÍ", "FREE CHIPS", "blue", 124, 40, icon_chip),
-    "btn-bigfreechip": ("XEM VIDEO NHẬN CHIP", "WATCH & GET CHIPS", "orange", 170, 50,
-                        icon_play_video),
+    # Free chips come for a rewarded video; "more chips" has no seller here.
+    "btn-freechip": ("CHIP MIỄN PHÍ", "FREE CHIPS", "blue", 124, 40, icon_play_video),
+    "btn-bigfreechip": ("THÊM CHIP", "MORE CHIPS", "orange", 170, 50, icon_chip),
 }
 
 ROUND_BUTTONS = {

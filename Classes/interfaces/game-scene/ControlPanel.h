@@ -128,6 +128,7 @@ public:
     void load(const GameData& data);
     void save();
 
+    // Draws seats 1 to 3 from the faces other than the user's.
     void generatePlayerProfiles();
     void refreshProfile();
     void updateUserProfile();
@@ -202,6 +203,9 @@ public:
     static bool isHeldKind(int eventId);
 
 private:
+    // The user's face: data id 11, within the built-in profiles.
+    static unsigned int userAvatar();
+    void moveOpponentOffUserFace();
     void start0();
     void wireSeatsAndRows();
     void onDealEnded();

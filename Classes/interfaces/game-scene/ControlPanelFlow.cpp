@@ -23,6 +23,7 @@
 #include "stage/actions/InstantActions.h"
 #include "stage/base/Random.h"
 
+#include <algorithm>
 #include <random>
 #include <string>
 
@@ -161,8 +162,20 @@ void ControlPanel::onDealEnded() {
 
 // ---- profiles and chips
 
+unsigned int ControlPanel::userAvatar() {
+    const unsigned int avatar = ux::get<data::AvatarInfo>();
+    return avatar < PlayerProfile::AllProfiles.size() ? avatar : 0;
+}
+
+// The opponents draw from the faces the user does not wear, so that no one
+// at the table looks like the user.
 void ControlPanel::generatePlayerProfiles() {
-    std::vector<unsigned int> pool = {0, 1, 2, 3, 4, 5};
+    std::vector<unsigned int> pool;
+    for (unsigned int face = 0; face < PlayerProfile::AllProfiles.size(); ++face) {
+        if (face != userAvatar()) {
+            pool.push_back(face);
+        }
+    }
     const long long stake = tableStake();
     for (unsigned int seat = 3; seat >= 1; --seat) {
         std::uniform_int_distribution<size_t> position(0, pool.size() - 1);
@@ -188,9 +201,7 @@ void ControlPanel::refreshProfile() {
 }
 
 void ControlPanel::updateUserProfile() {
-    const unsigned int avatar = ux::get<data::AvatarInfo>();
-    const PlayerProfile& built =
-        PlayerProfile::AllProfiles.at(avatar < PlayerProfile::AllProfiles.size() ? avatar : 0);
+    const PlayerProfile& built = PlayerProfile::AllProfiles.at(userAvatar());
     const PlayerProfile user(built, "");
     profiles_.at(0) = user;
     for (CardPlayer* player : players_) {
@@ -205,6 +216,30 @@ void ControlPanel::updateUserProfile() {
     }
     if (user_ && user_->isRegistered() && user_->getPlayerIndex() == 0) {
         user_->setProfile(user);
+    }
+    moveOpponentOffUserFace();
+}
+
+// A saved game, or an avatar chosen since the opponents were drawn, can give
+// an opponent the user's face: that one takes a face no one wears (its chips
+// stay).
+void ControlPanel::moveOpponentOffUserFace() {
+    for (unsigned int seat = 1; seat < SeatCount; ++seat) {
+        if (profiles_.at(seat).getIndex() != userAvatar()) {
+            continue;
+        }
+        for (const PlayerProfile& face : PlayerProfile::AllProfiles) {
+            const bool worn =
+                std::any_of(profiles_.begin(), profiles_.end(), [&](const PlayerProfile& profile) {
+                    return profile.getIndex() == face.getIndex();
+                });
+            if (!worn) {
+                profiles_.at(seat) = face;
+                break;
+            }
+        }
+        assignProfiles();
+        return;
     }
 }
 
@@ -314,9 +349,14 @@ void ControlPanel::checkBottomPlayerFinishingState() {
         return;
     }
     CardPlayer* bottom = players_[0];
-    if (controller->getCurrentState().isFinished(bottom->getPlayerIndex()) &&
-        !bottom->isRegistered()) {
+    const engine::thirteen::State& state = controller->getCurrentState();
+    if (state.isFinished(bottom->getPlayerIndex()) && !bottom->isRegistered()) {
         unbind(bottom, false);
+        // The node stood hidden since the deal, whose count it still shows;
+        // its own finish, which lays the cards out, may come a frame later.
+        if (auto* node = dynamic_cast<AiPlayer*>(bottom)) {
+            node->updateCounterLabel(state.getCollection(bottom->getPlayerIndex()));
+        }
     }
 }
 

@@ -243,9 +243,10 @@ void GameScene::onNodeLoaded(stage::Node* /*node*/, stage::scenefile::NodeLoader
         userController_->hide();
     }
     menu_ = ExpandedMenu::createNode();
-    if (menu_ && buttonMenu_ && buttonMenu_->getParent()) {
-        menu_->setPosition(buttonMenu_->getPosition());
-        buttonMenu_->getParent()->addChild(menu_, buttonMenu_->getLocalZOrder() - 1);
+    if (menu_ && buttonMenu_) {
+        // The menu button sits in the top left corner: the menu opens
+        // rightward under it, above the seats and banners.
+        menu_->attachUnder(buttonMenu_, this);
     }
 }
 

@@ -110,6 +110,7 @@ public:
     CardPlayer* getPlayer(unsigned int seat) const;
     PlayCardContainer* getDeck() const { return deck_; }
     RankingBoard* getRankingBoard() const;
+    stage::ui::Button* getMenuButton() const { return buttonMenu_; }
     stage::ui::Button* getContinueButton() const { return continueButton_; }
     stage::ui::Button* getGameOverButton() const { return gameOverButton_; }
     stage::ui::Button* getFastPlayButton() const { return fastPlayButton_; }

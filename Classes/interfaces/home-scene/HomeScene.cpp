@@ -215,7 +215,7 @@ void HomeScene::updateMoneyLabel() {
 
 void HomeScene::updateMoneyLabel(long long amount) {
     if (moneyLabel_) {
-        moneyLabel_->setString(formatMoney(amount, false));
+        moneyLabel_->setString(formatBalance(amount));
     }
 }
 
@@ -464,8 +464,9 @@ void HomeScene::onNodeLoaded(stage::Node* /*node*/, stage::scenefile::NodeLoader
     }
     menu_ = ExpandedMenu::createNode();
     if (menu_) {
-        menu_->setPosition(buttonMenu_->getPosition());
-        buttonMenu_->getParent()->addChild(menu_, buttonMenu_->getLocalZOrder() - 1);
+        // Above the scene's buttons, not under them: Play Now, the shop and
+        // the top row would otherwise draw over the open menu.
+        menu_->attachUnder(buttonMenu_, this);
         menu_->restoresBanner_ = true;
     }
 }

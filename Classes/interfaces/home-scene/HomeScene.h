@@ -113,6 +113,7 @@ public:
     WaitingDialog* getWaitingDialog() const { return waitingDialog_.get(); }
     bool isOpeningTable() const { return openingTable_; }
     ExpandedMenu* getMenu() const { return menu_; }
+    stage::ui::Button* getMenuButton() const { return buttonMenu_; }
     const std::deque<int>& getPromotionQueue() const { return promotionQueue_; }
 
     void onNodeLoaded(stage::Node* node, stage::scenefile::NodeLoader* loader) override;

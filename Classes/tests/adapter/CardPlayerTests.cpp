@@ -130,6 +130,16 @@ TEST_F(SeatTest, TheSpecialCasesOfAChange) {
     EXPECT_EQ(user->shown, shownOnce(0, true));
     EXPECT_TRUE(user->moods.empty());
 
+    // A loss larger than the balance is taken whole while the game goes
+    // on (the game over brings a debt back to 0); later gains add to it.
+    auto loser = seat(1);
+    loser->onPointsChanged(1, -8.0f, -8.0f);
+    EXPECT_EQ(balance(1), -3000);
+    EXPECT_EQ(loser->shown, shownOnce(-8000, true));
+    loser->onPointsChanged(1, -6.0f, 2.0f);
+    EXPECT_EQ(balance(1), -1000);
+    values.put(Money, "5000", "___1");
+
     // In score mode the chips are the same but the points are shown.
     auto scorer = seat(1, PointMode::Score);
     scorer->onPointsChanged(1, 2.0f, 2.0f);

@@ -1,7 +1,8 @@
 #pragma once
 
 // The shipped dialogs on a headless 480 x 320 window of the 1x art package
-// (one point, one pixel), over the shipped texts, with the clicks recorded.
+// (one point, one pixel; a test may choose the 2x one), over the shipped
+// texts, with the clicks recorded.
 
 #include "UXDialogManager.h"
 #include "UXDialogTree.h"
@@ -21,7 +22,7 @@ protected:
         if (HasFatalFailure()) {
             return;
         }
-        stage.emplace(stage::Size(480, 320), onePointPackage().contentScale);
+        stage.emplace(stage::Size(480, 320), artPackage().contentScale);
         ASSERT_TRUE(stage->ready()) << "no headless GL context";
         runFrames(1);
     }

@@ -40,7 +40,7 @@ protected:
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         folder = pattern + "/";
         stage::FileUtils::getInstance().setWritablePath(folder);
-        resourcetest::useGameSearchPaths(onePointPackage());
+        resourcetest::useGameSearchPaths(artPackage());
         cipher.setKeys("", "", "the tests' save key");
         launch();
         switcher().loadDictionary();
@@ -60,6 +60,10 @@ protected:
         std::error_code error;
         std::filesystem::remove_all(folder, error);
     }
+
+    // The art on the search paths: the 1x set, unless a test draws for
+    // people to look at.
+    virtual const resourcetest::Package& artPackage() const { return onePointPackage(); }
 
     // A new launch of the store, reading the save file again.
     void launch() {

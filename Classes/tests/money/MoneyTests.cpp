@@ -12,6 +12,7 @@
 
 namespace {
 
+using kartoval::formatBalance;
 using kartoval::formatMoney;
 
 constexpr long long kMin = std::numeric_limits<long long>::min();
@@ -65,6 +66,13 @@ TEST(FormatMoney, SignsAndZero) {
     for (const auto& c : cases) {
         EXPECT_EQ(formatMoney(c.amount, c.showPlus), c.text) << c.amount << " " << c.showPlus;
     }
+}
+
+TEST(FormatBalance, ADebtInTheMiddleOfAGameShowsAsNoChips) {
+    EXPECT_EQ(formatBalance(-8000), "0");
+    EXPECT_EQ(formatBalance(kMin), "0");
+    EXPECT_EQ(formatBalance(0), "0");
+    EXPECT_EQ(formatBalance(8000), "8K");
 }
 
 TEST(FormatMoney, AmountsPastTheLastSuffixKeepItAndTheSmallestAmountIsBounded) {

@@ -16,6 +16,7 @@
 #include "interfaces/game-scene/GameScene.h"
 #include "interfaces/game-scene/nodes/CardSprite.h"
 #include "interfaces/game-scene/nodes/CardSpriteCollection.h"
+#include "interfaces/game-scene/nodes/PlayCardContainer.h"
 #include "interfaces/game-scene/nodes/UserPlayer.h"
 #include "resources/HeadlessStage.h"
 #include "resources/ShippedResources.h"
@@ -30,6 +31,7 @@
 #include "UXData.h"
 #include "engine/thirteen/State.hpp"
 #include "gui/core/ControllerManager.hpp"
+#include "gui/core/EventDispatcher.hpp"
 #include "gui/thirteen/ThirteenController.hpp"
 
 #include <cstdlib>
@@ -53,7 +55,7 @@ protected:
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         folder_ = pattern + "/";
         stage::FileUtils::getInstance().setWritablePath(folder_);
-        const resourcetest::Package& package = resourcetest::packages().back();
+        const resourcetest::Package& package = artPackage();
         resourcetest::useGameSearchPaths(package);
         stage_.emplace(stage::Size{width, height}, package.contentScale);
         ASSERT_TRUE(stage_->ready()) << "no EGL surfaceless context";
@@ -80,6 +82,12 @@ protected:
         store_.reset();
         std::error_code error;
         std::filesystem::remove_all(folder_, error);
+    }
+
+    // The art the table draws with: the 1x set unless a test draws for
+    // people to look at.
+    virtual const resourcetest::Package& artPackage() const {
+        return resourcetest::packages().back();
     }
 
     // A new launch of the store, reading the save file again.
@@ -119,6 +127,12 @@ protected:
         for (int deal = 0; deal < 4; ++deal) {
             if (!controller()->getCurrentState().isOver()) {
                 return true;
+            }
+            // The instant win's own events go out first, its game over last
+            // (which pauses the controller), as before a press of continue;
+            // a restart ahead of them would be paused by that game over.
+            if (!stepUntil([] { return gameOverShown(); }, 600)) {
+                return false;
             }
             table->restart();
             if (!stepUntil([&] { return !table->getControlPanel()->isDealing(); }, 600)) {
@@ -174,6 +188,90 @@ protected:
         return dynamic_cast<engine::thirteen::ThirteenController*>(
             engine::core::ControllerManager::getInstance().getController().get());
     }
+
+    // Whether the user's seat waits for a touch now.
+    static bool userToMove(const kartoval::GameScene* table) {
+        const kartoval::UserPlayer* user = table->getUserPlayer();
+        const auto* game = controller();
+        return user && game && user->isVisible() && user->isTurnActive() &&
+               !game->getCurrentState().isOver() &&
+               game->getCurrentState().getNextPlayerIndex() == user->getPlayerIndex() &&
+               !engine::core::ControllerManager::getInstance().getEventDispatcher()->getNextEvent();
+    }
+
+    // Taps the hand until the selection is the move, then plays it; passes
+    // when the seat has nothing better than the pass.
+    void moveByTouch(kartoval::UserPlayer* user) {
+        const auto moves = user->getLegalMoves();
+        engine::core::CardCollection wanted;
+        for (const auto& move : moves) {
+            if (!move.getCollection().isEmpty()) {
+                wanted = move.getCollection();
+                break;
+            }
+        }
+        if (wanted.isEmpty()) {
+            ASSERT_TRUE(user->getPassButton()->isVisible());
+            tap(centreOf(user->getPassButton()));
+            ++passes;
+            return;
+        }
+        for (int round = 0; round < 3 && user->getSelectedCardCollection() != wanted; ++round) {
+            const std::vector<kartoval::CardSprite*> sprites =
+                user->getCardSpriteCollection()->getCardSprites();
+            for (kartoval::CardSprite* sprite : sprites) {
+                if (sprite->isSelected() != wanted.contain(sprite->getCard())) {
+                    tap(touchPointOf(sprite));
+                }
+            }
+        }
+        ASSERT_EQ(user->getSelectedCardCollection(), wanted);
+        ASSERT_TRUE(user->getPlayButton()->isVisible());
+        ASSERT_TRUE(user->getPlayButton()->isEnabled());
+        const stage::Vec2 button = centreOf(user->getPlayButton());
+        tap(button);
+        ++plays;
+        // The turn is over at once: a second tap in the same frame does nothing.
+        EXPECT_FALSE(user->isTurnActive());
+        EXPECT_FALSE(user->getPlayButton()->isVisible());
+        const auto before = controller()->getCurrentState().getNextPlayerIndex();
+        tap(button);
+        EXPECT_EQ(controller()->getCurrentState().getNextPlayerIndex(), before);
+    }
+
+    bool dealt(kartoval::GameScene* table) const {
+        return table->getDeck() && !table->getDeck()->isDealing() &&
+               !table->getControlPanel()->isDealing() && controller() && !controller()->isPaused();
+    }
+
+    // Plays the user's seat by touch, while the computer seats think on
+    // their threads, until the condition holds; false when it did not hold
+    // within the frames.
+    bool playUntil(kartoval::GameScene* table, const std::function<bool()>& condition,
+                   int limit = 60000) {
+        for (int i = 0; i < limit; ++i) {
+            if (condition()) {
+                return true;
+            }
+            if (userToMove(table)) {
+                moveByTouch(table->getUserPlayer());
+                if (::testing::Test::HasFatalFailure()) {
+                    return false;
+                }
+            }
+            frame();
+        }
+        return condition();
+    }
+
+    // The game over and its events all handed out.
+    static bool gameOverShown() {
+        return controller() && controller()->getCurrentState().isOver() &&
+               !engine::core::ControllerManager::getInstance().getEventDispatcher()->getNextEvent();
+    }
+
+    int plays = 0;
+    int passes = 0;
 
     std::string folder_;
     kartoval::FileCipher cipher_;

@@ -99,6 +99,9 @@ bool AiPlayer::initWithParams(unsigned int seat, PointMode mode) {
 
 void AiPlayer::onNodeLoaded(stage::Node* /*node*/, stage::scenefile::NodeLoader* /*loader*/) {
     const auto seat = getPlayerIndex();
+    // Until the game gives the seat its face, it shows nothing: not the
+    // file's stand-in portrait and name, nor an empty counter.
+    setVisible(false);
     setPositionType(stage::ui::PositionType::Percent);
     setPositionPercent(SeatAnchors.at(seat < 4 ? seat : 0));
     if (infoLabel_) {
@@ -136,7 +139,11 @@ void AiPlayer::onExit() {
 }
 
 void AiPlayer::setProfile(const PlayerProfile& profile) {
+    const bool first = getProfile() == nullptr;
     PlayerProtocol::setProfile(profile);
+    if (first) {
+        setVisible(true);
+    }
     if (avatarSprite_) {
         avatarSprite_->setProfile(profile);
     }
@@ -453,6 +460,10 @@ void AiPlayer::updateCounter(const CardCollection& hand) {
     if (cardSprite_) {
         cardSprite_->setVisible(!hand.isEmpty());
     }
+    updateCounterLabel(hand);
+}
+
+void AiPlayer::updateCounterLabel(const CardCollection& hand) {
     if (infoLabel_) {
         infoLabel_->setString(engine::getDescription(hand));
     }

@@ -84,6 +84,10 @@ public:
     void onEnter() override;
     void onExit() override;
 
+    // The count (and the debug list) of the cards left, the pile untouched:
+    // what the seat-0 node shows when it takes the seat back from the user.
+    void updateCounterLabel(const engine::core::CardCollection& hand);
+
     bool isFrozen() const { return frozen_; }
     AvatarSprite* getAvatarSprite() const { return avatarSprite_; }
     stage::Sprite* getCardSprite() const { return cardSprite_; }

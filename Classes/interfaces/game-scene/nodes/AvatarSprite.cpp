@@ -52,7 +52,7 @@ void AvatarSprite::setMoney(long long amount) {
         return;
     }
     if (moneyLabel_) {
-        moneyLabel_->setString(formatMoney(amount, false));
+        moneyLabel_->setString(formatBalance(amount));
     }
     if (moneyLayer_) {
         // Measured from zero, so the panel shrinks as well as grows.

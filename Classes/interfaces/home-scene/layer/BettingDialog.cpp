@@ -43,7 +43,7 @@ void BettingDialog::onEnter() {
     Dialog::onEnter();
     trackScreen(ScreenName);
     if (moneyLabel_) {
-        moneyLabel_->setString(formatMoney(userBalance(), false));
+        moneyLabel_->setString(formatBalance(userBalance()));
     }
     updateTableButtons();
 }

@@ -21,6 +21,9 @@
 #include "stage/events/EventListener.h"
 #include "stage/render/ColorLayer.h"
 #include "stage/scene/Director.h"
+#include "stage/ui/Text.h"
+
+#include <algorithm>
 
 namespace kartoval {
 
@@ -235,7 +238,60 @@ void ExpandedMenu::openLink(const char* entry, const std::string& url) {
     hideMenu();
 }
 
-void ExpandedMenu::onNodeLoaded(stage::Node* /*node*/, stage::scenefile::NodeLoader* /*loader*/) {}
+void ExpandedMenu::onNodeLoaded(stage::Node* /*node*/, stage::scenefile::NodeLoader* /*loader*/) {
+    if (getBuildLinks().moreGames.empty()) {
+        if (auto* entry = dynamic_cast<stage::ui::Widget*>(getChildByName("moreGamesButton"))) {
+            entry->setEnabled(false);
+        }
+    }
+    greyUnavailableEntries();
+}
+
+// A disabled entry's background greys by itself; its icon and text follow.
+void ExpandedMenu::greyUnavailableEntries() {
+    constexpr stage::Color3B grey(130, 130, 130);
+    for (stage::Node* child : getChildren()) {
+        auto* entry = dynamic_cast<stage::ui::Widget*>(child);
+        if (!entry || entry->isEnabled()) {
+            continue;
+        }
+        for (stage::Node* part : entry->getChildren()) {
+            if (auto* text = dynamic_cast<stage::ui::Text*>(part)) {
+                text->setTextColor({grey.r, grey.g, grey.b, 255});
+            } else {
+                part->setColor(grey);
+            }
+        }
+    }
+}
+
+void ExpandedMenu::attachUnder(const stage::Node* button, stage::Node* host) {
+    if (!button || !host) {
+        return;
+    }
+    const stage::Size box = button->getContentSize();
+    const stage::Vec2 low = host->convertToNodeSpace(button->convertToWorldSpace({0, 0}));
+    const stage::Vec2 high =
+        host->convertToNodeSpace(button->convertToWorldSpace({box.width, box.height}));
+    const stage::Size window = stage::Director::getInstance().getWinSize();
+    const stage::Size menu = getContentSize();
+    const bool fromRight = (low.x + high.x) / 2 > window.width / 2;
+    setAnchorPoint({fromRight ? 1.0f : 0.0f, 1.0f});
+    const float x = fromRight
+                        ? std::clamp(std::max(low.x, high.x), menu.width, window.width)
+                        : std::clamp(std::min(low.x, high.x), 0.0f, window.width - menu.width);
+    const float y = std::clamp(std::min(low.y, high.y) - ButtonGap, menu.height, window.height);
+    setPosition({x, y});
+    int top = 0;
+    for (const stage::Node* child : host->getChildren()) {
+        top = std::max(top, child->getLocalZOrder());
+    }
+    if (getParent()) {
+        removeFromParentAndCleanup(false);
+    }
+    // Two above the rest: the dim layer takes the order between.
+    host->addChild(this, top + 2);
+}
 
 bool ExpandedMenu::assignMember(stage::Ref* /*target*/, std::string_view /*name*/,
                                 stage::Node* /*node*/) {

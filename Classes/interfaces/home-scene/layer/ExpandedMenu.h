@@ -6,6 +6,8 @@
 // the direction) and closes by shrinking back; while it is open a dimming
 // layer lies behind it and a touch anywhere outside its buttons closes it.
 // The host toggles it with `showMenu` and `hideMenu`, asking `isShowed`.
+// An entry that does nothing here (its scene file disables it, or its link
+// is empty in this build) shows greyed and takes no touch.
 //
 // Ownership: the host owns the menu as a child. The menu makes its dim
 // layer and its outside-touch listener once, on its first entry, and keeps
@@ -42,6 +44,8 @@ public:
     static constexpr unsigned char DimOpacity = 100;
     // The show and the hide run under this tag, one at a time.
     static constexpr int SequenceTag = 0x6d656e75;
+    // Between the menu button and the top of the open menu, in points.
+    static constexpr float ButtonGap = 2;
 
     // The menu read from its scene file, or null (logged).
     static ExpandedMenu* createNode();
@@ -50,6 +54,12 @@ public:
     bool init() override;
     void onEnter() override;
     void onExit() override;
+
+    // Hangs the menu under the host's menu button, its outer side flush with
+    // the button's, so that it opens inside the window from whichever corner
+    // the button is in, and adds it to the host above everything the host
+    // shows (its dim layer comes right under it).
+    void attachUnder(const stage::Node* button, stage::Node* host);
 
     void showMenu();
     void hideMenu();
@@ -86,6 +96,7 @@ private:
     void runMenuSequence(stage::FiniteTimeAction* sequence);
     void setTouchListenerEnabled(bool enabled);
     void setDimLayerVisible(bool visible);
+    void greyUnavailableEntries();
 
     bool showed_ = false;
     stage::RefPtr<stage::EventListenerTouchOneByOne> touchListener_;

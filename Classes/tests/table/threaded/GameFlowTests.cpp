@@ -8,6 +8,7 @@
 #include "components/GameData.h"
 #include "engine/thirteen/StateEvents.hpp"
 #include "gui/core/EventDispatcher.hpp"
+#include "interfaces/game-scene/nodes/AiPlayer.h"
 
 #include <set>
 
@@ -176,6 +177,41 @@ TEST_F(GameFlow, OpponentsAreDistinctAndBrokeOnesAreReplaced) {
         EXPECT_GT(ux::get<data::MoneyInfo>(2u), 0) << broke;
         EXPECT_EQ(ux::get<data::MoneyInfo>(0u), -300) << broke;
     }
+}
+
+// No opponent wears the user's face: the draw leaves it out, and an avatar
+// chosen since (or a saved game) moves the opponent who wears it to a free
+// face, its chips kept.
+TEST_F(GameFlow, NoOpponentWearsTheUsersFace) {
+    GameScene* table = openDealt(true, PointMode::CountCard);
+    ASSERT_NE(table, nullptr);
+    kartoval::ControlPanel* panel = table->getControlPanel();
+    const auto faces = [panel] {
+        std::set<unsigned> worn;
+        for (unsigned seat = 0; seat < 4; ++seat) {
+            worn.insert(panel->getProfiles()[seat].getIndex());
+        }
+        return worn;
+    };
+    for (unsigned avatar = 0; avatar < 6; ++avatar) {
+        ux::set<data::AvatarInfo>(avatar);
+        panel->updateUserProfile();
+        for (int draw = 0; draw < 20; ++draw) {
+            panel->generatePlayerProfiles();
+            EXPECT_EQ(faces().size(), 4u) << "avatar " << avatar;
+        }
+    }
+    const unsigned taken = panel->getProfiles()[2].getIndex();
+    const long long chips = ux::get<data::MoneyInfo>(2u);
+    ux::set<data::AvatarInfo>(taken);
+    panel->updateUserProfile();
+    EXPECT_EQ(panel->getProfiles()[0].getIndex(), taken);
+    EXPECT_EQ(faces().size(), 4u);
+    EXPECT_EQ(ux::get<data::MoneyInfo>(2u), chips);
+    // The seat shows its new face.
+    auto* seat = dynamic_cast<kartoval::AiPlayer*>(table->getPlayer(2));
+    ASSERT_NE(seat, nullptr);
+    EXPECT_EQ(seat->getProfile()->getIndex(), panel->getProfiles()[2].getIndex());
 }
 
 } // namespace

@@ -68,55 +68,6 @@ private:
 
 class WholeGame : public tabletest::GameTableTest {
 protected:
-    // Whether the user's seat waits for a touch now.
-    static bool userToMove(const GameScene* table) {
-        const UserPlayer* user = table->getUserPlayer();
-        const auto* game = controller();
-        return user && game && user->isVisible() && user->isTurnActive() &&
-               !game->getCurrentState().isOver() &&
-               game->getCurrentState().getNextPlayerIndex() == user->getPlayerIndex() &&
-               !engine::core::ControllerManager::getInstance().getEventDispatcher()->getNextEvent();
-    }
-
-    // Taps the hand until the selection is the move, then plays it; passes
-    // when the seat has nothing better than the pass.
-    void moveByTouch(UserPlayer* user) {
-        const auto moves = user->getLegalMoves();
-        CardCollection wanted;
-        for (const auto& move : moves) {
-            if (!move.getCollection().isEmpty()) {
-                wanted = move.getCollection();
-                break;
-            }
-        }
-        if (wanted.isEmpty()) {
-            ASSERT_TRUE(user->getPassButton()->isVisible());
-            tap(centreOf(user->getPassButton()));
-            ++passes;
-            return;
-        }
-        for (int round = 0; round < 3 && user->getSelectedCardCollection() != wanted; ++round) {
-            const std::vector<CardSprite*> sprites = user->getCardSpriteCollection()->getCardSprites();
-            for (CardSprite* sprite : sprites) {
-                if (sprite->isSelected() != wanted.contain(sprite->getCard())) {
-                    tap(touchPointOf(sprite));
-                }
-            }
-        }
-        ASSERT_EQ(user->getSelectedCardCollection(), wanted);
-        ASSERT_TRUE(user->getPlayButton()->isVisible());
-        ASSERT_TRUE(user->getPlayButton()->isEnabled());
-        const stage::Vec2 button = centreOf(user->getPlayButton());
-        tap(button);
-        ++plays;
-        // The turn is over at once: a second tap in the same frame does nothing.
-        EXPECT_FALSE(user->isTurnActive());
-        EXPECT_FALSE(user->getPlayButton()->isVisible());
-        const auto before = controller()->getCurrentState().getNextPlayerIndex();
-        tap(button);
-        EXPECT_EQ(controller()->getCurrentState().getNextPlayerIndex(), before);
-    }
-
     // A drag along the first three cards lifts each once; a second drag lowers them.
     void dragAcrossHand(UserPlayer* user) {
         const std::vector<CardSprite*> sprites = user->getCardSpriteCollection()->getCardSprites();
@@ -161,13 +112,6 @@ protected:
         return false;
     }
 
-    bool dealt(GameScene* table) const {
-        return table->getDeck() && !table->getDeck()->isDealing() &&
-               !table->getControlPanel()->isDealing() && controller() && !controller()->isPaused();
-    }
-
-    int plays = 0;
-    int passes = 0;
     bool dragged = false;
 };
 

@@ -82,9 +82,11 @@ struct WritesInFlight {
     std::set<std::string> paths;
 };
 
+// Never destroyed: a store's writer thread may still be replacing a file
+// while the process's statics are being destroyed at exit.
 WritesInFlight& writesInFlight() {
-    static WritesInFlight writes;
-    return writes;
+    static WritesInFlight* writes = new WritesInFlight;
+    return *writes;
 }
 
 bool isUniqueSuffix(std::string_view text) {

@@ -85,7 +85,9 @@ unsigned AppShell::loadSpriteSheets() {
         if (plist.empty()) {
             return count;
         }
-        stage::SpriteFrameCache::getInstance().addSpriteFramesWithFile(plist, stem + ".png");
+        // Decoded on a worker while the splash, which needs none of them,
+        // shows; a frame asked for sooner waits for its sheet.
+        stage::SpriteFrameCache::getInstance().addSpriteFramesWithFileAsync(plist, stem + ".png");
     }
 }
 

@@ -12,9 +12,10 @@
 // audio service; the AdMob and the video-ad network services; the design
 // resolution (fixed height); the content scale, search paths and resolution
 // order of the art package; the language dictionaries; the sprite sheets
-// "pack-0", "pack-1", ... up to the first missing one; the remote
-// configuration request; the launch scene. What the steps store reaches the
-// save file in one replacement, when the launch ends.
+// "pack-0", "pack-1", ... up to the first missing one (their pictures are
+// decoded on worker threads meanwhile); the remote configuration request;
+// the launch scene. What the steps store reaches the save file in one
+// replacement, when the launch ends.
 
 #include "stage/platform/Application.h"
 
@@ -47,7 +48,8 @@ public:
     void setStepObserver(StepObserver observer) { observer_ = std::move(observer); }
 
     // Sheets "pack-0" ... up to the first whose property list is missing;
-    // returns how many were added.
+    // returns how many were added. Their pictures are decoded on worker
+    // threads and made into textures on the main thread in the next frames.
     static unsigned loadSpriteSheets();
     // The search paths of an art package, in order.
     static std::vector<std::string> searchPathsFor(int package);

@@ -36,7 +36,7 @@ const std::map<std::string, size_t>& verbs() {
         {"wait", 1},   {"frames", 1},       {"tap", 2},          {"key", 1},
         {"shot", 1},   {"background", 0},   {"foreground", 0},   {"chips", 0},
         {"expect-chips", 1}, {"expect-dialogs", 1}, {"press", 1}, {"time", 1}, {"memory", 0},
-        {"wait-turn", 1}, {"play-hinted", 1},
+        {"wait-turn", 1}, {"play-hinted", 1}, {"set-chips", 1},
     };
     return known;
 }
@@ -208,6 +208,8 @@ bool HeadlessDriver::run() {
         if (!run(command)) {
             return false;
         }
+        // Each line as it comes, so that a reader can time it.
+        out_.flush();
     }
     return true;
 }
@@ -307,6 +309,8 @@ bool HeadlessDriver::run(const Command& command) {
             out_ << "memory " << residentKiB() << " KiB\n";
         } else if (command.verb == "chips") {
             out_ << "chips " << ux::get<data::MoneyInfo>(0u) << '\n';
+        } else if (command.verb == "set-chips") {
+            ux::set<data::MoneyInfo>(std::stoll(arguments[0]), 0u);
         } else if (command.verb == "expect-chips") {
             const long long chips = ux::get<data::MoneyInfo>(0u);
             if (chips != std::stoll(arguments[0])) {

@@ -13,6 +13,7 @@
 //     shot home           save the next drawn frame as <shots>/home.png
 //     background          the app goes to the background (and `foreground` back)
 //     chips               prints "chips <balance>"
+//     set-chips 5000000   sets the user's chips (a long session that must not run out)
 //     time first-frame    prints the wall-clock milliseconds since the driver was made
 //     memory              prints the process's resident memory
 //     expect-chips 50000  fails unless the user's chips are exactly this

@@ -27,6 +27,10 @@
 #include <sstream>
 #include <string>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace {
 
 struct Arguments {
@@ -63,6 +67,17 @@ bool parse(int argc, char** argv, Arguments& arguments) {
 
 // The window's title: the game's name.
 constexpr const char* WindowTitle = "Thirteen";
+
+// glibc raises its allocator's thresholds whenever a large block is freed (a
+// decoded sprite sheet): blocks up to that size then come from the heaps,
+// which keep up to twice that much free memory for good, so the resident
+// memory only climbs. Fixed thresholds keep large blocks mapped on their own,
+// given back when they are freed, and the heaps trimmed.
+void keepAllocatorThresholds() {
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
+}
 
 stage::Size frameSize(float scale) {
     return {480 * scale, 320 * scale};
@@ -136,6 +151,7 @@ int runHeadless(const Arguments& arguments) {
 } // namespace
 
 int main(int argc, char** argv) {
+    keepAllocatorThresholds();
     Arguments arguments;
     if (!parse(argc, argv, arguments)) {
         std::cerr << "usage: thirteen [--scale N] [--data FOLDER]\n"

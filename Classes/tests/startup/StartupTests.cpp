@@ -237,9 +237,11 @@ private:
                                                                       "app_rate_decline") !=
                     kartoval::LanguageSwitcher::MissingText;
          }},
+        // Added, or with their pictures on their way from the workers.
         {"sprite sheets",
          [] {
-             return stage::SpriteFrameCache::getInstance().size() > 0;
+             const auto& frames = stage::SpriteFrameCache::getInstance();
+             return frames.size() > 0 || frames.hasAsyncSheets();
          }},
         {"launch scene",
          [] {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/utility/WorkerPool.hpp"
 #include "mcts/Log.hpp"
 #include "mcts/Tree.hpp"
 
@@ -70,28 +71,54 @@ public:
         simulationCases_ = simulationCases;
         return *this;
     }
+    // Where the tasks after the first run: the pool's threads, or, without a
+    // pool, a thread of its own each (made for this decision).
+    TreeBuilder& setWorkers(engine::WorkerPool* workers) {
+        workers_ = workers;
+        return *this;
+    }
 
     // The decision. A thread count or a number of searches of 0 counts as 1,
     // so the vote always has a move. With one task it runs on the calling
-    // thread; otherwise every task runs on a thread of its own, on its own copy
-    // of the builder and of the state. Once `stop` is requested every search
-    // ends after its current batch and no task starts another search.
+    // thread. Otherwise, with a worker pool, the first task runs on the calling
+    // thread and the others on the pool's; without one every task runs on a
+    // thread of its own. Each task has its own copy of the builder and of the
+    // state. Once `stop` is requested every search ends after its current
+    // batch and no task starts another search. The results are taken in task
+    // order, whichever thread ran them.
     ActionType computeActions(StateType const& state, Log const& log,
                               std::stop_token const& stop = {}) const {
         std::uint32_t const threadCount = std::max<std::uint32_t>(threadCount_, 1);
-        auto const policy = threadCount == 1 ? std::launch::deferred : std::launch::async;
-        std::vector<std::future<std::vector<ActionType>>> tasks;
-        tasks.reserve(threadCount);
-        for (std::uint32_t task = 0; task < threadCount; ++task) {
-            tasks.push_back(std::async(policy, [builder = *this, state, log, stop] {
-                return builder.runSearches(state, log, stop);
-            }));
-        }
         std::vector<ActionType> actions;
         actions.reserve(std::size_t{threadCount} * getSearchCount());
-        for (auto& task : tasks) {
-            for (ActionType& action : task.get()) {
+        auto const collect = [&actions](std::vector<ActionType> found) {
+            for (ActionType& action : found) {
                 actions.push_back(std::move(action));
+            }
+        };
+        auto const task = [builder = *this, state, log, stop] {
+            return builder.runSearches(state, log, stop);
+        };
+        if (threadCount == 1) {
+            collect(task());
+        } else if (workers_ != nullptr) {
+            std::vector<engine::PooledTask<std::vector<ActionType>>> others;
+            others.reserve(threadCount - 1);
+            for (std::uint32_t other = 1; other < threadCount; ++other) {
+                others.emplace_back(*workers_, task);
+            }
+            collect(task());
+            for (auto& other : others) {
+                collect(other.get());
+            }
+        } else {
+            std::vector<std::future<std::vector<ActionType>>> tasks;
+            tasks.reserve(threadCount);
+            for (std::uint32_t each = 0; each < threadCount; ++each) {
+                tasks.push_back(std::async(std::launch::async, task));
+            }
+            for (auto& each : tasks) {
+                collect(each.get());
             }
         }
         return parallelPolicy_.choose(actions);
@@ -132,6 +159,7 @@ public:
     std::uint32_t getMaxPlayOuts() const { return maxPlayOuts_; }
     std::uint32_t getThreadCount() const { return threadCount_; }
     std::uint32_t getSimulationCases() const { return simulationCases_; }
+    engine::WorkerPool* getWorkers() const { return workers_; }
 
 private:
     std::uint32_t getSearchCount() const { return std::max<std::uint32_t>(simulationCases_, 1); }
@@ -145,6 +173,7 @@ private:
     std::uint32_t maxPlayOuts_ = 0;
     std::uint32_t threadCount_ = 0;
     std::uint32_t simulationCases_ = 0;
+    engine::WorkerPool* workers_ = nullptr;
 };
 
 template <class ParallelPolicy, class NodeCreator, class Selection, class Backpropagation,

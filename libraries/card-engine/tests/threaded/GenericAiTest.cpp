@@ -2,6 +2,7 @@
 
 #include "PolledWait.hpp"
 #include "ToyGame.hpp"
+#include "engine/utility/WorkerPool.hpp"
 
 #include <atomic>
 #include <future>
@@ -100,6 +101,44 @@ TEST(GenericAi, DroppingARunningComputationAsksItToStop) {
     }
     // The drop waited for the task, which ended because it was asked to.
     EXPECT_TRUE(sawTheStop.load());
+}
+
+TEST(GenericAi, OnAPoolTheMoveComesFromThePoolsThreadAndADropDoesNotWait) {
+    engine::WorkerPool pool(1);
+    auto gate = std::make_shared<Gate>();
+    std::atomic<int> stopped{0};
+    // Ends once asked to and once the test opens the gate.
+    auto const untilStopped = [gate, &stopped](Pile pile, std::stop_token stop) {
+        while (not stop.stop_requested()) {
+            std::this_thread::yield();
+        }
+        gate->opened.wait();
+        ++stopped;
+        return Take{pile.getStones() > 0 ? 1u : 0u};
+    };
+    std::thread::id ranOn;
+    PileAi answering([&ranOn](Pile) {
+        ranOn = std::this_thread::get_id();
+        return Take{1};
+    });
+    answering.setWorkers(&pool);
+    answering.computeMove(Pile(4));
+    ASSERT_TRUE(test::eventually([&] { return not answering.isComputing(); }));
+    EXPECT_EQ(answering.getComputedMove()->stones, 1u);
+    EXPECT_NE(ranOn, std::this_thread::get_id());
+
+    // Two searches that end only when asked, the second queued behind the
+    // first. Dropping them returns while they still run (a wait would never
+    // end: the gate is shut); both see their stop.
+    for (int search = 0; search < 2; ++search) {
+        PileAi ai(untilStopped);
+        ai.setWorkers(&pool);
+        ai.computeMove(Pile(3));
+        EXPECT_TRUE(ai.isComputing());
+    }
+    EXPECT_EQ(stopped.load(), 0);
+    gate->release.set_value();
+    ASSERT_TRUE(test::eventually([&] { return stopped.load() == 2; }));
 }
 
 } // namespace

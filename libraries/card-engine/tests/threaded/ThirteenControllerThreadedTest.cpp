@@ -5,8 +5,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <set>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -52,6 +55,42 @@ TEST(ThirteenControllerThreaded, FourComputerSeatsPlayAWholeGame) {
     auto const heard = table.heard();
     EXPECT_GT(countMoves(heard), 12u);
     EXPECT_EQ(heard.back().id, 7u);
+}
+
+// The ids of this process's threads now.
+std::set<std::string> threadIds() {
+    std::set<std::string> ids;
+    for (auto const& entry : std::filesystem::directory_iterator("/proc/self/task")) {
+        ids.insert(entry.path().filename().string());
+    }
+    return ids;
+}
+
+TEST(ThirteenControllerThreaded, EveryDecisionOfATableRunsOnThreadsTheTableKeeps) {
+    // A runtime that starts a helper of its own with the first thread
+    // (ThreadSanitizer does) has it before the count starts.
+    std::thread([] {}).join();
+    auto const before = threadIds();
+    std::set<std::string> seen;
+    {
+        DealtTable table(21);
+        table.onTurn = [&table](engine::SizeType seat) {
+            table.controller().think(seat, 2ms, 2ms);
+        };
+        table.controller().resume();
+        ASSERT_TRUE(framesUntil(table, [&] {
+            auto const now = threadIds();
+            seen.insert(now.begin(), now.end());
+            return table.state().isOver();
+        }));
+        EXPECT_GT(countMoves(table.heard()), 12u);
+    }
+    std::set<std::string> made;
+    std::set_difference(seen.begin(), seen.end(), before.begin(), before.end(),
+                        std::inserter(made, made.end()));
+    // The decisions' thread and the parallel tasks' threads, made once.
+    EXPECT_LE(made.size(), std::size_t{test::ThirteenController::ThreadCount});
+    EXPECT_EQ(threadIds(), before) << "the table's threads outlived it";
 }
 
 TEST(ThirteenControllerThreaded, TheMoveIsAppliedThinkingMinusBudgetAfterItArrives) {

@@ -52,12 +52,25 @@ bool Texture::initWithImage(Image* image) {
     return initWithPixels(image->getData(), image->getWidth(), image->getHeight());
 }
 
+bool Texture::initWithImage(Image* image, const std::string& file) {
+    if (!image || image->isEmpty() || file.empty()) {
+        logAt(LogLevel::Warning, "texture: no image");
+        return false;
+    }
+    width_ = image->getWidth();
+    height_ = image->getHeight();
+    file_ = file;
+    pixels_.clear();
+    return upload(image->getData());
+}
+
 bool Texture::initWithPixels(const uint8_t* rgba, int width, int height) {
     if (width <= 0 || height <= 0) {
         return false;
     }
     width_ = width;
     height_ = height;
+    file_.clear();
     pixels_.assign(rgba, rgba + static_cast<size_t>(width) * height * 4);
     return upload(pixels_.data());
 }
@@ -106,7 +119,27 @@ Size Texture::getContentSize() const {
 
 void Texture::reload() {
     name_ = 0;
+    if (!file_.empty()) {
+        reloadFile();
+        return;
+    }
     upload(renderTarget_ ? nullptr : pixels_.data());
+}
+
+// A file that no longer decodes to the same size (gone, changed) leaves the
+// texture transparent rather than drawing something else in its frames.
+void Texture::reloadFile() {
+    RefPtr<Image> image(new Image());
+    image->release(); // the RefPtr holds the only reference
+    if (image->initWithImageFile(file_) && image->getWidth() == width_ &&
+        image->getHeight() == height_) {
+        upload(image->getData());
+        return;
+    }
+    logAt(LogLevel::Error, "texture: \"%s\" does not decode to %dx%d again; it stays transparent",
+          file_.c_str(), width_, height_);
+    const std::vector<uint8_t> clear(static_cast<size_t>(width_) * height_ * 4, 0);
+    upload(clear.data());
 }
 
 } // namespace stage

@@ -155,6 +155,22 @@ Scene* Director::getRunningScene() const {
     return runningScene_.get();
 }
 
+void Director::addSceneGoneHook(std::function<void()> hook) {
+    if (hook) {
+        sceneGoneHooks_.push_back(std::move(hook));
+    }
+}
+
+void Director::runSceneGoneHooks() {
+    if (Scene::destroyedCount() == scenesSeenGone_) {
+        return;
+    }
+    scenesSeenGone_ = Scene::destroyedCount();
+    for (size_t hook = 0; hook < sceneGoneHooks_.size(); ++hook) {
+        sceneGoneHooks_[hook]();
+    }
+}
+
 RefPtr<Scene> Director::retireTransition(TransitionScene* transition) {
     if (!transition->isFinished()) {
         transition->finishOutgoing();
@@ -241,6 +257,7 @@ void Director::runFrame(float deltaSeconds) {
         eventDispatcher_->dispatchCustomEvent(AfterDrawEvent);
     }
     AutoreleasePool::getInstance().clear();
+    runSceneGoneHooks();
     phaseTimes_.afterDraw = clock.lap();
     inFrame_ = false;
 }
@@ -264,6 +281,7 @@ void Director::purge() {
         view->end();
     }
     AutoreleasePool::getInstance().clear();
+    runSceneGoneHooks();
     updateDesignMetrics();
     ended_ = true;
 }

@@ -3,9 +3,22 @@
 #include "stage/scene/Director.h"
 
 namespace stage {
+namespace {
+
+uint64_t destroyedScenes = 0;
+
+} // namespace
 
 Scene* Scene::create() {
     return stage::create<Scene>();
+}
+
+Scene::~Scene() {
+    ++destroyedScenes;
+}
+
+uint64_t Scene::destroyedCount() {
+    return destroyedScenes;
 }
 
 bool Scene::init() {

@@ -3,7 +3,10 @@
 // programs and textures working.
 #include "GLFixture.h"
 #include "render/Owned.h"
+#include "render/PictureFolder.h"
+#include "stage/base/Log.h"
 #include "stage/render/Texture.h"
+#include "stage/render/TextureCache.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -56,12 +59,13 @@ protected:
         ASSERT_TRUE(texture->initWithPixels(redPixel, 1, 1));
     }
 
-    // A white quad through the red texture in the middle of what is bound.
-    Color4B drawTextured(stage::Renderer& target) {
+    // A white quad through the texture (the red one by default) in the
+    // middle of what is bound.
+    Color4B drawTextured(stage::Renderer& target, stage::Texture* through = nullptr) {
         target.clear({0, 0, 0, 1});
         const stage::Quad quad = solidQuad(16, 16, 48, 32, {255, 255, 255, 255});
         stage::Material material;
-        material.texture = texture.get();
+        material.texture = through ? through : texture.get();
         target.addQuads(0, material, &quad, 1, stage::Mat4::identity());
         target.render();
         return pixel(32, 24);
@@ -105,6 +109,37 @@ TEST_F(ContextTest, AClosedContextThatDidNotHoldTheObjectsLeavesThemWorking) {
     second.context.reset();
     framebuffer.bind();
     EXPECT_EQ(drawTextured(*renderer), red);
+}
+
+// A texture of a picture file keeps no pixels of its own: every context it
+// moves to decodes the file again.
+TEST_F(ContextTest, ATextureOfAFileIsDecodedAgainInEveryContextItMovesTo) {
+    stagetest::PictureFolder folder;
+    const Color4B blue{0, 0, 255, 255};
+    folder.write("blue.png", 2, 2, blue);
+    stage::RefPtr<stage::Texture> fromFile(stage::TextureCache::getInstance().addImage("blue.png"));
+    ASSERT_NE(fromFile, nullptr);
+    ASSERT_FALSE(fromFile->keepsPixels());
+    EXPECT_EQ(drawTextured(*renderer, fromFile.get()), blue);
+
+    SecondSurface second;
+    ASSERT_TRUE(second.start(width, height));
+    second.use();
+    EXPECT_EQ(drawTextured(*second.renderer, fromFile.get()), blue);
+    EXPECT_EQ(drawTextured(*second.renderer), red) << "textures that keep pixels still come back";
+    useFirst();
+    EXPECT_EQ(drawTextured(*renderer, fromFile.get()), blue) << "back in the first context";
+
+    // A file gone by the time a context needs it again: transparent, logged.
+    std::filesystem::remove(folder.path() / "blue.png");
+    stage::LogCapture log;
+    second.use();
+    EXPECT_EQ(drawTextured(*second.renderer, fromFile.get()), black);
+    EXPECT_TRUE(log.contains("blue.png"));
+    EXPECT_EQ(drawTextured(*second.renderer), red);
+    second.close();
+    useFirst();
+    stage::TextureCache::getInstance().removeAllTextures();
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/utility/WorkerPool.hpp"
 #include "gui/core/GenericAiProtocol.hpp"
 
 #include <chrono>
@@ -15,11 +16,13 @@
 namespace engine::core {
 
 // Runs one move function off the main thread. `computeMove` starts it on a
-// copy of the state as a task on a thread of its own; the owner then polls,
-// without blocking, whether it still runs and takes the move once it is ready.
-// The function receives a stop token: dropping the computation, or
-// `requestStop`, asks it to finish early, so that the wait for its thread,
-// which dropping a running task's future implies, stays short.
+// copy of the state as a task, on a thread of its own or on a worker pool's;
+// the owner then polls, without blocking, whether it still runs and takes the
+// move once it is ready. The function receives a stop token: dropping the
+// computation, or `requestStop`, asks it to finish early. Dropping a task on
+// a thread of its own waits for that thread (short, since it was asked to
+// stop); dropping one on a pool does not wait, so its function must not refer
+// to anything that the pool's owner does not keep alive.
 template <class State>
 class GenericAi : public detail::GenericAiProtocol {
 public:
@@ -40,16 +43,20 @@ public:
     GenericAi& operator=(GenericAi&& other) noexcept {
         if (this != &other) {
             requestStop();
-            future_ = {}; // waits for the running task, which is asked to stop
+            future_ = {}; // waits for a running task of its own thread, which is asked to stop
             startTime_ = other.startTime_;
             function_ = std::move(other.function_);
             future_ = std::move(other.future_);
             stopSource_ = std::move(other.stopSource_);
+            workers_ = other.workers_;
         }
         return *this;
     }
 
     ~GenericAi() override { requestStop(); }
+
+    // Where `computeMove` runs the function from now on; null: a thread of its own.
+    void setWorkers(WorkerPool* workers) noexcept { workers_ = workers; }
 
     // Starts the move function on a copy of `state`, unless a task still runs.
     void computeMove(State const& state) {
@@ -58,7 +65,14 @@ public:
         }
         startTime_ = now();
         stopSource_ = std::stop_source();
-        future_ = std::async(std::launch::async, function_, state, stopSource_.get_token());
+        if (workers_ == nullptr) {
+            future_ = std::async(std::launch::async, function_, state, stopSource_.get_token());
+            return;
+        }
+        future_ = workers_->submit(
+            [function = function_, state, stop = stopSource_.get_token()]() mutable {
+                return function(std::move(state), stop);
+            });
     }
 
     bool isComputing() const override {
@@ -94,6 +108,7 @@ private:
     MoveFunction function_;
     std::future<MoveType> future_;
     std::stop_source stopSource_{std::nostopstate};
+    WorkerPool* workers_ = nullptr;
 };
 
 } // namespace engine::core

@@ -2,6 +2,7 @@
 
 #include "engine/thirteen/Action.hpp"
 #include "engine/thirteen/State.hpp"
+#include "engine/utility/WorkerPool.hpp"
 #include "gui/core/GenericAi.hpp"
 #include "gui/thirteen/RandomizedNodeCreator.hpp"
 #include "mcts/Log.hpp"
@@ -24,6 +25,9 @@ struct Parameter {
     std::uint32_t simulationCases = 10;         // searches per task, one after the other
     std::uint32_t maxPlayOuts = 50000;          // cap of one search
     mcts::Log log;
+    // The threads of the parallel tasks after the first (which runs on the
+    // decision's own thread); null: threads made for each decision.
+    WorkerPool* workers = nullptr;
 };
 
 using SearchNode = mcts::Node<State>;
@@ -37,7 +41,8 @@ using TreeBuilder = mcts::TreeBuilder<
 TreeBuilder makeTreeBuilder(Parameter const& parameter);
 
 // An AI, not yet started, whose move function runs that search on the state
-// it is given. It keeps its own copy of the budget.
+// it is given, then gives the memory its trees took back to the system. It
+// keeps its own copy of the budget.
 core::GenericAi<State> createAi(Parameter const& parameter);
 
 } // namespace engine::thirteen

@@ -29,6 +29,11 @@ namespace engine::thirteen {
 // whether it is still searching or already waiting. A `think` for a seat that
 // is not to move, or after the end, answers a stale turn event: it is
 // ignored with a log line.
+//
+// The searches run on threads the controller keeps from its first `think` to
+// its end: one for the decisions, and `ThreadCount` - 1 for the parallel
+// tasks after each decision's first. A decision that is cancelled is asked to
+// stop and winds down there; destroying the controller waits for that.
 class ThirteenController : public core::ControllerProtocol {
 public:
     static constexpr char const* WaitingKey = "waiting";
@@ -100,11 +105,17 @@ private:
     void nextTurn();
     void onGameOver();
 
+    // The threads of the searches, made at the first `think`.
+    struct SearchThreads;
+    SearchThreads& searchThreads();
+
     bool paused_ = true;
     bool stepping_ = false;
     bool waiting_ = false;
     std::array<float, 4> totalPoints_{};
     std::unique_ptr<core::StateTree<State>> stateTree_;
+    // Outlives the pack: a dropped decision may still wind down on it.
+    std::unique_ptr<SearchThreads> searchThreads_;
     std::unique_ptr<core::GenericAiPack<State>> aiPack_;
     std::unique_ptr<core::StateListenerList> listenerList_;
     PointMode pointMode_;

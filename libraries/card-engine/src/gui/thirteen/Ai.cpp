@@ -1,5 +1,7 @@
 #include "gui/thirteen/Ai.hpp"
 
+#include "engine/utility/Memory.hpp"
+
 namespace engine::thirteen {
 
 namespace {
@@ -24,14 +26,18 @@ TreeBuilder makeTreeBuilder(Parameter const& parameter) {
     builder.setMaxTimeOut(parameter.maxTimeOut)
         .setMaxPlayOuts(parameter.maxPlayOuts)
         .setThreadCount(parameter.threadCount)
-        .setSimulationCases(parameter.simulationCases);
+        .setSimulationCases(parameter.simulationCases)
+        .setWorkers(parameter.workers);
     return builder;
 }
 
 core::GenericAi<State> createAi(Parameter const& parameter) {
     return core::GenericAi<State>(typename core::GenericAi<State>::MoveFunction(
         [parameter](State state, std::stop_token stop) {
-            return makeTreeBuilder(parameter).computeActions(state, parameter.log, stop);
+            Action const move =
+                makeTreeBuilder(parameter).computeActions(state, parameter.log, stop);
+            releaseFreeMemory(); // the decision's trees are gone
+            return move;
         }));
 }
 

@@ -4,6 +4,7 @@
 #include "engine/thirteen/StateCommands.hpp"
 #include "engine/thirteen/StateEvents.hpp"
 #include "engine/utility/Assert.hpp"
+#include "engine/utility/WorkerPool.hpp"
 #include "gui/core/ControllerManager.hpp"
 #include "gui/core/EventDispatcher.hpp"
 #include "gui/core/Scheduler.hpp"
@@ -44,8 +45,22 @@ ThirteenController::ThirteenController(PointMode pointMode)
     listenerList_->addListener<GameOverListener>([this] { onGameOver(); }, GameOverPriority);
 }
 
+// The decisions' thread goes first, while the tasks its decision waits for
+// still run.
+struct ThirteenController::SearchThreads {
+    WorkerPool tasks{ThreadCount - 1};
+    WorkerPool decisions{1};
+};
+
 ThirteenController::~ThirteenController() {
     cancelDecision();
+}
+
+ThirteenController::SearchThreads& ThirteenController::searchThreads() {
+    if (not searchThreads_) {
+        searchThreads_ = std::make_unique<SearchThreads>();
+    }
+    return *searchThreads_;
 }
 
 void ThirteenController::onGameOver() {
@@ -267,7 +282,10 @@ void ThirteenController::think(SizeType playerIndex, std::chrono::milliseconds w
         return;
     }
     auto const budget = std::max(std::min(waiting, thinking), std::chrono::milliseconds(0));
-    auto ai = std::make_unique<core::GenericAi<State>>(createAi(makeParameter(budget)));
+    Parameter parameter = makeParameter(budget);
+    parameter.workers = &searchThreads().tasks;
+    auto ai = std::make_unique<core::GenericAi<State>>(createAi(parameter));
+    ai->setWorkers(&searchThreads().decisions);
     ai->computeMove(state);
     cancelDecision();
     auto const delay = std::max(thinking - budget, std::chrono::milliseconds(0));

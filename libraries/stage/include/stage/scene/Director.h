@@ -4,8 +4,10 @@
 #include "stage/math/Geometry.h"
 #include "stage/math/Matrix.h"
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace stage {
 
@@ -53,7 +55,8 @@ struct FramePhaseTimes {
 //      running scene (exit and enter hooks);
 //   4. the view draws the running scene;
 //   5. the after-draw event is dispatched;
-//   6. the autorelease pool is drained.
+//   6. the autorelease pool is drained;
+//   7. when a scene was destroyed in the frame, the scene-gone hooks run.
 class Director {
 public:
     // Name of the custom event dispatched after every drawn frame.
@@ -95,6 +98,10 @@ public:
     // its exit hooks and cleanup and is released.
     void replaceScene(Scene* scene);
     Scene* getRunningScene() const;
+    // Runs at the end of every frame in which a scene was destroyed, after the
+    // autorelease pool, so that what only that scene held is gone (the
+    // texture cache drops the textures nothing holds any more).
+    void addSceneGoneHook(std::function<void()> hook);
 
     // --- frame loop ---
     void setAnimationInterval(double seconds) { animationInterval_ = seconds; }
@@ -137,6 +144,7 @@ private:
     static RefPtr<Scene> retireTransition(TransitionScene* transition);
     static void leaveScene(RefPtr<Scene> scene);
     void purge();
+    void runSceneGoneHooks();
 
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<ActionManager> actionManager_;
@@ -162,6 +170,8 @@ private:
     double totalTime_ = 0;
     uint64_t frameCount_ = 0;
     FramePhaseTimes phaseTimes_;
+    std::vector<std::function<void()>> sceneGoneHooks_;
+    uint64_t scenesSeenGone_ = 0;
 };
 
 } // namespace stage

@@ -9,7 +9,11 @@ namespace stage {
 class Scene : public Node {
 public:
     static Scene* create();
+    ~Scene() override;
     bool init() override;
+
+    // How many scenes (transitions included) have been destroyed so far.
+    static uint64_t destroyedCount();
 };
 
 } // namespace stage

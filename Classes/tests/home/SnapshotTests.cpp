@@ -7,6 +7,7 @@
 #include "common/InfoDialog.h"
 #include "interfaces/home-scene/layer/BettingDialog.h"
 #include "interfaces/home-scene/layer/DailyRewardDialog.h"
+#include "interfaces/home-scene/layer/ExpandedMenu.h"
 #include "interfaces/home-scene/layer/MoneyDialog.h"
 #include "stage/ui/Button.h"
 
@@ -89,6 +90,8 @@ TEST_P(HomeSnapshot, TheNoticeAfterALaunchThatResetValues) {
     ASSERT_TRUE(enterHome());
     save("values-reset-notice");
     EXPECT_NE(topDialogAs<kartoval::InfoDialog>(), nullptr);
+    // The notice pauses the scene as it enters: the menu is closed all the same.
+    EXPECT_FLOAT_EQ(home->getMenu()->getScaleY(), 0) << "no menu behind the notice";
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, HomeSnapshot,

@@ -61,9 +61,14 @@ bool ExpandedMenu::init() {
     return true;
 }
 
+// The menu starts closed: flat at once, not shrinking, since a dialog that the
+// scene opens on entry pauses it and would hold it open behind the dialog.
 void ExpandedMenu::onEnter() {
     Widget::onEnter();
     initTouchListener();
+    if (!showed_) {
+        setScaleY(0);
+    }
     hideMenu();
 }
 

@@ -197,8 +197,8 @@ std::vector<std::string> WebService::headerLines() const {
 
 std::vector<std::string> WebService::headerLines(const std::string& url) const {
     std::vector<std::string> lines;
-    const std::string host = stage::hostOf(url);
-    if (!host.empty() && host == stage::hostOf(serviceBase_)) {
+    const std::string origin = stage::originOf(url);
+    if (!origin.empty() && origin == stage::originOf(serviceBase_)) {
         const Config& config = *Config::getInstance();
         lines.push_back("INFO: " + withoutControlCharacters(config.getDeviceName()) + "|" +
                         withoutControlCharacters(config.getUDID()));

@@ -324,6 +324,7 @@ TEST_F(LoopbackConfig, TheRequestFollowsNoRedirectToAnotherHost) {
     } rows[] = {
         {"another host", "http://localhost:" + there + "/steal", false},
         {"another host without a scheme", "//localhost:" + there + "/steal", false},
+        {"this host, another port", "http://127.0.0.1:" + there + "/steal", false},
         {"this host as a user name", "http://127.0.0.1:" + here + "@localhost:" + there + "/steal",
          false},
         {"a path on this host", "/moved", true},
@@ -345,17 +346,22 @@ TEST_F(LoopbackConfig, TheRequestFollowsNoRedirectToAnotherHost) {
             EXPECT_NE(arrived[i].head.find("\r\nINFO: Nice Phone|id-42\r\n"), std::string::npos);
         }
     }
-    // A URL of another host handed to callApi gets no INFO line either.
+    // A URL of another host, or of another port on this one, handed to
+    // callApi gets no INFO line either.
     elsewhere.route("/headers-only", reply(200, "{}"));
-    bool answered = false;
-    service().callApi(
-        "http://localhost:" + there + "/headers-only",
-        [&](const stage::HttpResponse&) { answered = true; }, stage::HttpRequest::Type::Get);
-    ASSERT_TRUE(pumpUntil([&] { return answered; }));
-    ASSERT_EQ(elsewhere.requests().size(), 1u);
-    EXPECT_EQ(elsewhere.requests()[0].head.find("INFO"), std::string::npos);
-    EXPECT_NE(elsewhere.requests()[0].head.find("Content-Type: application/json"),
-              std::string::npos);
+    for (const std::string host : {"localhost", "127.0.0.1"}) {
+        SCOPED_TRACE(host);
+        const size_t before = elsewhere.requests().size();
+        bool answered = false;
+        service().callApi(
+            "http://" + host + ":" + there + "/headers-only",
+            [&](const stage::HttpResponse&) { answered = true; }, stage::HttpRequest::Type::Get);
+        ASSERT_TRUE(pumpUntil([&] { return answered; }));
+        ASSERT_EQ(elsewhere.requests().size(), before + 1);
+        EXPECT_EQ(elsewhere.requests().back().head.find("INFO"), std::string::npos);
+        EXPECT_NE(elsewhere.requests().back().head.find("Content-Type: application/json"),
+                  std::string::npos);
+    }
 }
 
 // Pictures are kept no larger than the screens show them: shrunk to fit

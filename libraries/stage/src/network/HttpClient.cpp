@@ -6,6 +6,7 @@
 #include <cctype>
 #include <chrono>
 #include <curl/curl.h>
+#include <initializer_list>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -59,22 +60,46 @@ bool isRedirect(long status) {
     return status >= 300 && status <= 399;
 }
 
+std::string lowerCase(std::string text) {
+    for (char& c : text) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return text;
+}
+
+// The URL's parts, each empty when the text does not have it.
+std::vector<std::string> partsOf(const std::string& url, std::initializer_list<CURLUPart> parts,
+                                 unsigned int flags) {
+    std::vector<std::string> found(parts.size());
+    CURLU* parsed = curl_url();
+    if (parsed && curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+        size_t i = 0;
+        for (const CURLUPart part : parts) {
+            char* text = nullptr;
+            if (curl_url_get(parsed, part, &text, flags) == CURLUE_OK && text) {
+                found[i] = lowerCase(text);
+            }
+            curl_free(text);
+            ++i;
+        }
+    }
+    curl_url_cleanup(parsed);
+    return found;
+}
+
 } // namespace
 
 std::string hostOf(const std::string& url) {
-    CURLU* parsed = curl_url();
-    std::string host;
-    char* part = nullptr;
-    if (parsed && curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
-        curl_url_get(parsed, CURLUPART_HOST, &part, 0) == CURLUE_OK && part) {
-        host = part;
-        for (char& c : host) {
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        }
+    return partsOf(url, {CURLUPART_HOST}, 0)[0];
+}
+
+std::string originOf(const std::string& url) {
+    const std::vector<std::string> parts =
+        partsOf(url, {CURLUPART_SCHEME, CURLUPART_HOST, CURLUPART_PORT}, CURLU_DEFAULT_PORT);
+    if (parts[0].empty() || parts[1].empty() || parts[2].empty()) {
+        return {};
     }
-    curl_free(part);
-    curl_url_cleanup(parsed);
-    return host;
+    return parts[0] + "://" + parts[1] + ":" + parts[2];
 }
 
 class HttpClient::Worker {
@@ -118,7 +143,7 @@ private:
         bool bodyTooLarge = false;
         bool headComplete = false; // the blank line after the header lines arrived
         // Redirects followed here rather than by curl (`Redirects::SameHost`).
-        std::string host;
+        std::string origin;
         std::string location;
         long redirects = 0;
         bool redirectRefused = false;
@@ -210,7 +235,7 @@ private:
         const bool anyHost = transfer->response.request.redirects == HttpRequest::Redirects::Any;
         curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, anyHost ? 1L : 0L);
         curl_easy_setopt(easy, CURLOPT_MAXREDIRS, MaxRedirects);
-        transfer->host = hostOf(transfer->response.request.url);
+        transfer->origin = originOf(transfer->response.request.url);
         transfer->started = std::chrono::steady_clock::now();
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
@@ -261,7 +286,7 @@ private:
         if (!isRedirect(status) || !location) {
             return CURLE_OK;
         }
-        if (hostOf(location) != transfer.host) {
+        if (originOf(location) != transfer.origin) {
             logAt(LogLevel::Warning, "http: a redirect to another host is not followed");
             transfer.redirectRefused = true;
             return CURLE_OK;

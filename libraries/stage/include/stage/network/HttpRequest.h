@@ -11,12 +11,18 @@ namespace stage {
 // text is no URL with a host.
 std::string hostOf(const std::string& url);
 
+// The URL's scheme, host name and port ("https://example.com:443"), in lower
+// case with the scheme's default port filled in, or empty when the text is no
+// URL with a host: two URLs on one origin reach one server the same way.
+std::string originOf(const std::string& url);
+
 struct HttpRequest {
     enum class Type { Get };
     // Which redirects are followed (at most 5 in a row either way).
     enum class Redirects {
         Any,      // wherever they lead
-        SameHost, // only to the request's own host name; one elsewhere fails the request
+        SameHost, // only on the request's own origin (scheme, host, port); one elsewhere
+                  // fails the request
     };
 
     Type type = Type::Get;

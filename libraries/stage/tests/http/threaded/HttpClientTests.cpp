@@ -212,9 +212,9 @@ stagetest::HttpReply redirectTo(const std::string& location) {
     return moved;
 }
 
-// A request that keeps to its host follows redirects only on that host
-// name: one that leads elsewhere, however it is written, ends the request
-// as the redirect it was, and nothing reaches the other host.
+// A request that keeps to its origin follows redirects only on its scheme,
+// host name and port: one that leads elsewhere, however it is written, ends
+// the request as the redirect it was, and nothing reaches the other server.
 TEST_F(Http, ASameHostRequestFollowsNoRedirectToAnotherHost) {
     stage::LogCapture quiet;
     LoopbackServer elsewhere;
@@ -226,6 +226,8 @@ TEST_F(Http, ASameHostRequestFollowsNoRedirectToAnotherHost) {
     server.route("/absolute", redirectTo("http://127.0.0.1:" + here + "/target"));
     server.route("/upper-case", redirectTo("http://LOCALHOST:" + here + "/target"));
     server.route("/other-port", redirectTo("http://127.0.0.1:" + there + "/steal"));
+    server.route("/default-port", redirectTo("http://127.0.0.1/steal"));
+    server.route("/other-scheme", redirectTo("https://127.0.0.1:" + here + "/target"));
     server.route("/other-host", redirectTo("http://localhost:" + there + "/steal"));
     server.route("/scheme-relative", redirectTo("//localhost:" + there + "/steal"));
     server.route("/user-info",
@@ -245,7 +247,10 @@ TEST_F(Http, ASameHostRequestFollowsNoRedirectToAnotherHost) {
         {"absolute, same host", server.url("/absolute"), SameHost, 200, "target", 2, false},
         {"host name in another case", "http://localhost:" + here + "/upper-case", SameHost, 200,
          "target", 2, false},
-        {"same host, another port", server.url("/other-port"), SameHost, 200, "stolen", 1, true},
+        {"same host, another port", server.url("/other-port"), SameHost, 302, "", 1, false},
+        {"same host, the default port", server.url("/default-port"), SameHost, 302, "", 1, false},
+        {"same host and port, another scheme", server.url("/other-scheme"), SameHost, 302, "", 1,
+         false},
         {"another host", server.url("/other-host"), SameHost, 302, "", 1, false},
         {"another host without a scheme", server.url("/scheme-relative"), SameHost, 302, "", 1,
          false},
@@ -305,6 +310,21 @@ TEST_F(Http, HostsAreReadFromURLs) {
     };
     for (const auto& row : rows) {
         EXPECT_EQ(stage::hostOf(row.url), row.host) << row.url;
+    }
+    const struct {
+        const char* url;
+        const char* origin;
+    } origins[] = {
+        {"http://Example.COM:8080/a?b", "http://example.com:8080"},
+        {"https://user:pw@host.test/", "https://host.test:443"},
+        {"HTTP://host.test/x", "http://host.test:80"},
+        {"http://host.test:443/", "http://host.test:443"},
+        {"/relative/path", ""},
+        {"", ""},
+        {"file:///etc/hostname", ""},
+    };
+    for (const auto& row : origins) {
+        EXPECT_EQ(stage::originOf(row.url), row.origin) << row.url;
     }
 }
 

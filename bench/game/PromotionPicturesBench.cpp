@@ -8,10 +8,9 @@
 // while the button cycles, the median and longest of the frames in which it
 // turned to the next promotion (against the median of the others), how long
 // the pictures took to be stored, the resident memory at the end and its
-// peak, and the pixels of the live textures, in MiB. Mesa's software
-// rasterizer draws every twenty frames or so in one go, so the longest
-// frames of a headless run hold that; the turns' median shows what a turn
-// costs.
+// peak (the process's, which holds the benchmark's own 4000 x 4000 picture
+// too), and the pixels of the live textures, in MiB. The view flushes each
+// frame, so a frame's time holds its own drawing.
 #include "BenchStage.h"
 #include "UXDialog.h"
 #include "UXDialogManager.h"

@@ -168,6 +168,9 @@ void AiPlayer::setMoney(long long chips) {
 
 void AiPlayer::setDebugEnabled(bool enabled) {
     if (infoLabel_) {
+        if (enabled) {
+            infoLabel_->setString(handDescription_);
+        }
         infoLabel_->setVisible(enabled);
     }
 }
@@ -464,8 +467,11 @@ void AiPlayer::updateCounter(const CardCollection& hand) {
 }
 
 void AiPlayer::updateCounterLabel(const CardCollection& hand) {
-    if (infoLabel_) {
-        infoLabel_->setString(engine::getDescription(hand));
+    handDescription_ = engine::getDescription(hand);
+    // The outlined hand is drawn only for the developer display: rasterised
+    // at every card dealt and every move, it was most of the table's work.
+    if (infoLabel_ && infoLabel_->isVisible()) {
+        infoLabel_->setString(handDescription_);
     }
     if (counterLabel_) {
         counterLabel_->setString(std::to_string(hand.getSize()));

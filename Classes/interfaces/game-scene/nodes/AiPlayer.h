@@ -20,6 +20,7 @@
 #include "stage/ui/Widget.h"
 
 #include <memory>
+#include <string>
 
 namespace ux {
 class DataHandler;
@@ -93,6 +94,8 @@ public:
     stage::Sprite* getCardSprite() const { return cardSprite_; }
     stage::Sprite* getHandSprite() const { return handSprite_; }
     stage::ui::Text* getCounterLabel() const { return counterLabel_; }
+    // The hand in words, shown only while the developer display is on.
+    stage::ui::Text* getInfoLabel() const { return infoLabel_; }
     stage::Sprite* getCounterBackground() const { return counterBackground_; }
     CardSpriteCollection* getCardSpriteCollection() const { return cardSpriteCollection_; }
     FinishingAnimation* getFinishingAnimation() const { return finishingAnimation_; }
@@ -128,6 +131,7 @@ private:
     void onStoredValueWritten(unsigned int id, const std::string& value);
 
     stage::ui::Text* infoLabel_ = nullptr;
+    std::string handDescription_; // what infoLabel_ shows once it is shown
     stage::ui::Text* counterLabel_ = nullptr;
     stage::Sprite* counterBackground_ = nullptr;
     stage::Sprite* handSprite_ = nullptr;

@@ -7,12 +7,15 @@
 
 #include "UXDialogManager.h"
 #include "UXDialogTree.h"
+#include "engine/core/Description.hpp"
 #include "engine/thirteen/StateEvents.hpp"
 #include "gui/core/EventDispatcher.hpp"
 #include "gui/core/StateListenerList.hpp"
 #include "interfaces/debug-scene/EditorDialog.h"
 #include "interfaces/debug-scene/PlayerInfo.h"
+#include "interfaces/game-scene/nodes/AiPlayer.h"
 #include "stage/render/Image.h"
+#include "stage/ui/Text.h"
 #include "table/GameTableFixture.h"
 
 #include <filesystem>
@@ -367,6 +370,38 @@ TEST_F(DeveloperPanel, DebugDisplayAndEmotionButtons) {
     for (size_t i = 0; i < containers.size(); ++i) {
         EXPECT_LE(containers[i]->getChildren().size(), before[i]) << "gone after 1 s";
     }
+}
+
+// The computer seats' hands in words appear with the debug display, as they
+// are when it is switched on and move by move after; while it is off they
+// are not kept up (an outlined picture at every card dealt and every move).
+TEST_F(DeveloperPanel, TheDebugDisplayShowsEachComputerHandAsItIsNow) {
+    const auto expectHandsShown = [this](bool shown, const std::string& when) {
+        int seats = 0;
+        for (CardPlayer* player : panel->getPlayers()) {
+            auto* seat = dynamic_cast<kartoval::AiPlayer*>(player);
+            // Seat 0 is the user's (a computer's only when bound).
+            if (!seat || seat->getPlayerIndex() == 0) {
+                continue;
+            }
+            ++seats;
+            stage::ui::Text* info = seat->getInfoLabel();
+            ASSERT_NE(info, nullptr);
+            const std::string hand = engine::getDescription(
+                controller()->getCurrentState().getCollection(seat->getPlayerIndex()));
+            EXPECT_EQ(info->isVisible(), shown) << when;
+            EXPECT_EQ(info->getString() == hand, shown)
+                << when << ", seat " << seat->getPlayerIndex();
+        }
+        EXPECT_EQ(seats, 3) << when;
+    };
+    pauseAndSettle();
+    expectHandsShown(false, "dealt, the display off");
+    press(buttons().debug);
+    expectHandsShown(true, "the display switched on");
+    computersPlay(3);
+    pauseAndSettle();
+    expectHandsShown(true, "after three moves");
 }
 
 // The editor opened from the paused table shows the current hands, says

@@ -4,6 +4,8 @@
 #include "UXDialogManager.h"
 #include "UXDialogTree.h"
 #include "components/DataIds.h"
+#include "gui/thirteen/ThirteenController.hpp"
+#include "interfaces/game-scene/ActiveController.h"
 #include "interfaces/game-scene/GameScene.h"
 #include "interfaces/game-scene/nodes/CardSprite.h"
 #include "interfaces/game-scene/nodes/CardSpriteCollection.h"
@@ -25,6 +27,7 @@
 #include <map>
 #include <ostream>
 #include <sstream>
+#include <thread>
 
 namespace kartoval {
 
@@ -70,6 +73,18 @@ long residentKiB() {
 UserPlayer* userSeat() {
     GameScene* table = GameScene::getLiveTable();
     return table ? table->getUserPlayer() : nullptr;
+}
+
+// Frames run as fast as they draw, while the computer seats search in real
+// time: a frame during a search waits its own length, so that the bound of a
+// wait in virtual seconds holds the searches of a whole game and a spinning
+// loop takes no core from them.
+void paceWhileThinking() {
+    const engine::thirteen::ThirteenController* controller = activeThirteenController();
+    if (controller && controller->isThinking()) {
+        std::this_thread::sleep_for(
+            std::chrono::duration<float>(HeadlessDriver::FrameSeconds));
+    }
 }
 
 bool isUserToMove() {
@@ -294,9 +309,12 @@ bool HeadlessDriver::run(const Command& command) {
                 if (play && isUserToMove()) {
                     playFirstHint(userSeat());
                 }
+                paceWhileThinking();
                 runFrames(1);
             }
             if (frame == bound) {
+                // What the table shows then says why.
+                shoot("stuck-at-line-" + std::to_string(command.line));
                 return fail(command, play ? "the game is not over" : "the user's seat never moves");
             }
             out_ << command.verb << ' ' << frame << " frames"

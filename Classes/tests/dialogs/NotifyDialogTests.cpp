@@ -207,15 +207,21 @@ TEST_F(NotifyDialogTest, MissingPicturesOfEntriesAreDownloadedEvenWithoutAPrompt
     const std::string base = nowhere.url();
     const std::string cached = base + "cached.png";
     std::ofstream(kartoval::imageCachePath(cached), std::ios::binary) << configtest::pngBytes();
-    answer(R"({"Code": 0, "Info": {"Events": [{"ID": 4, "ImgUrls": [")" + base + R"(a.png", ")" +
-           cached + R"(", ")" + base + R"(b.png"]}], "Promotes": [{"ID": 6, "ImgUrls": [")" + base +
-           R"(p.png"]}]}})");
-    EXPECT_EQ(shown(), nullptr);
+    // Checked before any frame runs: a refused download's answer comes back
+    // through the main-thread queue at the next frame, however quick.
+    ASSERT_TRUE(kartoval::Config::getInstance()->onUpdate(
+        R"({"Code": 0, "Info": {"Events": [{"ID": 4, "ImgUrls": [")" + base + R"(a.png", ")" +
+        cached + R"(", ")" + base + R"(b.png"]}], "Promotes": [{"ID": 6, "ImgUrls": [")" + base +
+        R"(p.png"]}]}})"));
+    kartoval::handleRemoteConfig(kartoval::PromptPlacement::RunningScene);
+    EXPECT_FALSE(kartoval::hasHeldRemotePrompt());
     kartoval::WebService& service = *kartoval::WebService::gI();
     EXPECT_TRUE(service.isDownloading(kartoval::imageCachePath(base + "a.png")));
     EXPECT_TRUE(service.isDownloading(kartoval::imageCachePath(base + "b.png")));
     EXPECT_TRUE(service.isDownloading(kartoval::imageCachePath(base + "p.png")));
     EXPECT_FALSE(service.isDownloading(kartoval::imageCachePath(cached)));
+    runFrames(3);
+    EXPECT_EQ(shown(), nullptr);
 }
 
 } // namespace

@@ -53,13 +53,6 @@ AppShell::AppShell(Options options) : options_(options) {}
 
 AppShell::~AppShell() = default;
 
-std::vector<std::string> AppShell::launchStepNames() {
-    return {"keys",          "view",       "frame interval", "stored values", "launch counters",
-            "rating",        "audio",      "admob",          "video ads",     "design resolution",
-            "content scale", "search paths", "resolution order", "languages",  "sprite sheets",
-            "remote config", "launch scene"};
-}
-
 float AppShell::contentScaleFor(int package) {
     return packageRow(package).contentScale;
 }

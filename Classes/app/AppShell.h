@@ -42,8 +42,6 @@ public:
     explicit AppShell(Options options);
     ~AppShell() override;
 
-    // The names of the launch steps, in their order.
-    static std::vector<std::string> launchStepNames();
     // Each step's name is reported before the step runs (tests record them).
     void setStepObserver(StepObserver observer) { observer_ = std::move(observer); }
 

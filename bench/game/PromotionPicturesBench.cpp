@@ -12,6 +12,7 @@
 // too), and the pixels of the live textures, in MiB. The view flushes each
 // frame, so a frame's time holds its own drawing.
 #include "BenchStage.h"
+#include "Percentile.h"
 #include "UXDialog.h"
 #include "UXDialogManager.h"
 #include "app/AppShell.h"
@@ -91,14 +92,6 @@ std::string answerFor(const stagetest::LoopbackServer& server) {
                     R"(, "ImgUrls": [")" + server.url("/p" + std::to_string(id) + ".png") + "\"]}";
     }
     return R"({"Code": 0, "Info": {"Promotes": [)" + promotes + "]}}";
-}
-
-double median(std::vector<double> values) {
-    if (values.empty()) {
-        return 0;
-    }
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 double frameMs(stage::Director& director) {
@@ -196,10 +189,10 @@ void BM_PromotionPictures(benchmark::State& state) {
     state.counters["arrival_max_frame_ms"] = arrivalMax;
     state.counters["stored_s"] = storedSeconds;
     state.counters["cycling_max_frame_ms"] = cyclingMax;
-    state.counters["turn_median_frame_ms"] = median(turnFrames);
+    state.counters["turn_median_frame_ms"] = benchtest::percentile(turnFrames, 0.5);
     state.counters["turn_max_frame_ms"] =
         turnFrames.empty() ? 0 : *std::max_element(turnFrames.begin(), turnFrames.end());
-    state.counters["other_median_frame_ms"] = median(otherFrames);
+    state.counters["other_median_frame_ms"] = benchtest::percentile(otherFrames, 0.5);
     state.counters["turns"] = static_cast<double>(turnFrames.size());
     state.counters["resident_start_MiB"] = before;
     state.counters["resident_end_MiB"] = residentMiB();

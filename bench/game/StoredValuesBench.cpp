@@ -5,6 +5,7 @@
 // count-card game one by one and in one batch, one write waited for until it
 // is durable, and the start-up load of a save file with 60 values and a
 // saved game.
+#include "Percentile.h"
 #include "UXData.h"
 #include "components/DataIds.h"
 #include "components/FileCipher.h"
@@ -12,7 +13,6 @@
 #include "engine/thirteen/StateBuilder.hpp"
 #include "stage/platform/FileUtils.h"
 
-#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdlib>
@@ -99,13 +99,9 @@ void timeEachOnTheMainThread(benchmark::State& state, Work work) {
         work();
         micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
     }
-    std::sort(micros.begin(), micros.end());
-    const auto at = [&](double share) {
-        return micros[std::min(micros.size() - 1, static_cast<std::size_t>(share * micros.size()))];
-    };
-    state.counters["p50_us"] = at(0.5);
-    state.counters["p99_us"] = at(0.99);
-    state.counters["max_us"] = micros.back();
+    state.counters["p50_us"] = benchtest::percentile(micros, 0.5);
+    state.counters["p99_us"] = benchtest::percentile(micros, 0.99);
+    state.counters["max_us"] = benchtest::percentile(micros, 1.0);
 }
 
 void BM_TypedRead(benchmark::State& state) {

@@ -23,6 +23,7 @@
 // files read, the frame that runs and draws it), and the scene files parsed
 // and reused per opening.
 #include "BenchStage.h"
+#include "Percentile.h"
 #include "ShippedResources.h"
 #include "UXData.h"
 #include "common/LanguageSwitcher.h"
@@ -82,15 +83,6 @@ constexpr RasteriserSetUp setUps[] = {
     {"own_threads", "rasteriser on its own threads (LP_NUM_THREADS unset)", true},
 };
 
-double percentile(std::vector<double> values, double p) {
-    if (values.empty()) {
-        return 0;
-    }
-    std::sort(values.begin(), values.end());
-    const size_t index = std::min(values.size() - 1, static_cast<size_t>(p * values.size()));
-    return values[index];
-}
-
 engine::thirteen::ThirteenController* controller() {
     return dynamic_cast<engine::thirteen::ThirteenController*>(
         engine::core::ControllerManager::getInstance().getController().get());
@@ -106,9 +98,9 @@ struct Samples {
 };
 
 void addPhase(Figures& figures, const std::string& phase, const std::vector<double>& ms) {
-    figures[phase + "_median_ms"] = percentile(ms, 0.5);
-    figures[phase + "_p99_ms"] = percentile(ms, 0.99);
-    figures[phase + "_max_ms"] = percentile(ms, 1.0);
+    figures[phase + "_median_ms"] = benchtest::percentile(ms, 0.5);
+    figures[phase + "_p99_ms"] = benchtest::percentile(ms, 0.99);
+    figures[phase + "_max_ms"] = benchtest::percentile(ms, 1.0);
     figures[phase + "_frames"] = static_cast<double>(ms.size());
 }
 
@@ -120,9 +112,9 @@ Figures summarise(const Samples& samples) {
     addPhase(figures, "all", samples.all);
     figures["over_budget_frames"] = static_cast<double>(std::count_if(
         samples.all.begin(), samples.all.end(), [](double ms) { return ms > frameBudgetMs; }));
-    figures["work_p99_ms"] = percentile(samples.work, 0.99);
-    figures["work_max_ms"] = percentile(samples.work, 1.0);
-    figures["visit_p99_ms"] = percentile(samples.visit, 0.99);
+    figures["work_p99_ms"] = benchtest::percentile(samples.work, 0.99);
+    figures["work_max_ms"] = benchtest::percentile(samples.work, 1.0);
+    figures["visit_p99_ms"] = benchtest::percentile(samples.visit, 0.99);
     figures["drawn_whole_frames"] = samples.drawnWhole;
     figures["drawn_in_part_frames"] = samples.drawnInPart;
     figures["not_drawn_frames"] = samples.notDrawn;

@@ -107,6 +107,9 @@ TEST(StartupExitDeathTest, TheStoreLeavesTheDataLayerCleanlyAtExit) {
             stage::FileUtils::getInstance().setWritablePath(pattern + "/");
             kartoval::Preferences::getInstance().initialize();
             ux::set<data::LaunchesInfo>(ux::get<data::LaunchesInfo>() + 1);
+            // The store's writer fills the folder meanwhile: it is removed
+            // once the write has landed.
+            kartoval::Preferences::getInstance().waitForWrites();
             fs::remove_all(pattern);
             std::exit(0);
         },

@@ -28,7 +28,7 @@ def avatar_sprite(side=False):
     if side:
         name_at, money_at, money_anchor, name_anchor = (38, 9), (38, -9), (0, 0.5), (0, 0.5)
     else:
-        name_at, money_at, money_anchor, name_anchor = (0, -42), (0, -58), (0.5, 0.5), (0.5, 0.5)
+        name_at, money_at, money_anchor, name_anchor = (0, -43), (0, -59), (0.5, 0.5), (0.5, 0.5)
     money = node("Layout", "moneyLayer", "moneyLayer",
                  [anchor(*money_anchor), pos(*money_at), size(0, 0),
                   prop("backgroundColor", "color", [10, 24, 16]),
